@@ -1,0 +1,94 @@
+/* oracle.cpp - the test functions A*x*x + B*x + C and their evaluation budget */
+#include "oracle.h"
+
+#include <climits>
+#include <iterator>
+
+namespace {
+
+struct coef {
+	long long a, b, c;
+};
+
+constexpr coef coef_table[] = {
+	{2, 3, 2},
+	{0, 1, 1},
+	{0, -1, 1},
+	{1, -200000000, 1},
+	{1, 200000000, 1},
+	{0, 0, 1},
+	{15, 1231542, 15241},
+	{15, -1231542, 15241},
+	{5, 12542, -141},
+	{5, -12542, 141},
+	{0, 5, 10},
+	{10, 1242, 11},
+	{10, -12, 152},
+	{5, 12, -141},
+	{5, -12, 141},
+	{2, 2, 0},
+	{1, 2, 1},
+	{1, 6, 9},
+	{4, 4, 1},
+	{9, 6, 1},
+};
+
+constexpr long long range = 100000000;
+constexpr long long headroom = 1LL << 58;
+
+constexpr long long
+mag(long long v)
+{
+	return v < 0 ? -v : v;
+}
+
+/*
+ * Bounds each step of ((a*x) + b)*x + c over |x| <= range by the sum of
+ * the magnitudes, each division guarding the multiplication after it.
+ */
+constexpr bool
+fits(const coef &r)
+{
+	if (mag(r.a) >= headroom / range)
+		return false;
+	long long ax = mag(r.a) * range;
+	if (mag(r.b) >= headroom - ax)
+		return false;
+	long long axb = ax + mag(r.b);
+	if (axb >= headroom / range)
+		return false;
+	long long axbx = axb * range;
+	return mag(r.c) < headroom - axbx;
+}
+
+constexpr bool
+table_fits()
+{
+	for (const coef &r : coef_table)
+		if (!fits(r))
+			return false;
+	return true;
+}
+
+static_assert(std::size(coef_table) == 20, "there are twenty tests, 0-19");
+static_assert(table_fits(), "a row's values must stay below 2^58 over the range");
+
+} // namespace
+
+int count_ss = 120;
+
+long long
+function(int idx, int x)
+{
+	int c = count_ss;
+
+	/* The budget is tested before it is lowered, so 120 gives 121 answers. */
+	if (c != INT_MIN)
+		count_ss = c - 1;
+	if (c < 0 || idx < 0 || idx >= static_cast<int>(std::size(coef_table)))
+		return 0;
+
+	const coef &r = coef_table[idx];
+	long long v = x;
+	return (r.a * v + r.b) * v + r.c;
+}
