@@ -40,20 +40,24 @@ read_number(long long *out)
 	}
 
 	if (ferror(stdin)) {
-		fprintf(stderr, "ternary-search: cannot read standard input: %s\n",
+		fprintf(stderr,
+		    "ternary-search: cannot read standard input: %s\n",
 		    strerror(errno));
 		return -1;
 	}
 	if (blank) {
-		fprintf(stderr, "ternary-search: no test number on standard input\n");
+		fprintf(stderr,
+		    "ternary-search: no test number on standard input\n");
 		return -1;
 	}
 	if (!digits) {
-		fprintf(stderr, "ternary-search: test number is not a decimal integer\n");
+		fprintf(stderr,
+		    "ternary-search: test number is not a decimal integer\n");
 		return -1;
 	}
 	if (big) {
-		fprintf(stderr, "ternary-search: test number is beyond the 64-bit range\n");
+		fprintf(stderr,
+		    "ternary-search: test number is beyond the 64-bit range\n");
 		return -1;
 	}
 	*out = v;
@@ -76,9 +80,10 @@ main()
 
 	if (read_number(&test_no) != 0)
 		return 1;
-	/* Checked on the value as read, before function() gets its low 32 bits. */
+	/* Checked as read, before function() gets only the low 32 bits. */
 	if (test_no < 0 || test_no > 19) {
-		fprintf(stderr, "ternary-search: test number %lld is out of range 0-19\n",
+		fprintf(stderr,
+		    "ternary-search: test number %lld is out of range 0-19\n",
 		    test_no);
 		return 1;
 	}
@@ -120,7 +125,8 @@ main()
 
 	/* The output is mostly still buffered, so a failed write shows here. */
 	if (fflush(stdout) != 0 || ferror(stdout)) {
-		fprintf(stderr, "ternary-search: cannot write standard output: %s\n",
+		fprintf(stderr,
+		    "ternary-search: cannot write standard output: %s\n",
 		    strerror(errno));
 		return 1;
 	}

@@ -1,6 +1,7 @@
-/* oracle.cpp - the test functions A*x*x + B*x + C and their evaluation budget */
+/* oracle.cpp - the test functions A*x*x + B*x + C and their budget */
 #include "oracle.h"
 
+#include <algorithm>
 #include <climits>
 #include <iterator>
 
@@ -11,26 +12,26 @@ struct coef {
 };
 
 constexpr coef coef_table[] = {
-	{2, 3, 2},
-	{0, 1, 1},
-	{0, -1, 1},
-	{1, -200000000, 1},
-	{1, 200000000, 1},
-	{0, 0, 1},
-	{15, 1231542, 15241},
-	{15, -1231542, 15241},
-	{5, 12542, -141},
-	{5, -12542, 141},
-	{0, 5, 10},
-	{10, 1242, 11},
-	{10, -12, 152},
-	{5, 12, -141},
-	{5, -12, 141},
-	{2, 2, 0},
-	{1, 2, 1},
-	{1, 6, 9},
-	{4, 4, 1},
-	{9, 6, 1},
+	{ 2, 3, 2 },
+	{ 0, 1, 1 },
+	{ 0, -1, 1 },
+	{ 1, -200000000, 1 },
+	{ 1, 200000000, 1 },
+	{ 0, 0, 1 },
+	{ 15, 1231542, 15241 },
+	{ 15, -1231542, 15241 },
+	{ 5, 12542, -141 },
+	{ 5, -12542, 141 },
+	{ 0, 5, 10 },
+	{ 10, 1242, 11 },
+	{ 10, -12, 152 },
+	{ 5, 12, -141 },
+	{ 5, -12, 141 },
+	{ 2, 2, 0 },
+	{ 1, 2, 1 },
+	{ 1, 6, 9 },
+	{ 4, 4, 1 },
+	{ 9, 6, 1 },
 };
 
 constexpr long long range = 100000000;
@@ -61,17 +62,9 @@ fits(const coef &r)
 	return mag(r.c) < headroom - axbx;
 }
 
-constexpr bool
-table_fits()
-{
-	for (const coef &r : coef_table)
-		if (!fits(r))
-			return false;
-	return true;
-}
-
 static_assert(std::size(coef_table) == 20, "there are twenty tests, 0-19");
-static_assert(table_fits(), "a row's values must stay below 2^58 over the range");
+static_assert(std::ranges::all_of(coef_table, fits),
+    "a row's values must stay below 2^58 over the search range");
 
 } // namespace
 
@@ -82,7 +75,7 @@ function(int idx, int x)
 {
 	int c = count_ss;
 
-	/* The budget is tested before it is lowered, so 120 gives 121 answers. */
+	/* Tested before it is lowered, so a budget of 120 gives 121 answers. */
 	if (c != INT_MIN)
 		count_ss = c - 1;
 	if (c < 0 || idx < 0 || idx >= static_cast<int>(std::size(coef_table)))

@@ -18,26 +18,26 @@ struct value_case {
 
 /* Worked out by hand from the rows' coefficients. */
 const value_case value_cases[] = {
-	{6, 1000, 1246557241},			/* 15e6 + 1231542e3 + 15241 */
-	{3, -100000000, 30000000000000001},	/* 1e16 + 2e16 + 1 */
-	{3, 100000000, -9999999999999999},	/* vertex at the high end */
-	{4, -100000000, -9999999999999999},	/* vertex at the low end */
-	{4, 100000000, 30000000000000001},
-	{6, 100000000, 150123154200015241},	/* the largest over the range */
-	{7, -100000000, 150123154200015241},
-	{1, -100000000, -99999999},
-	{2, 100000000, -99999999},
-	{10, -100000000, -499999990},
-	{0, -1, 1},
-	{0, 0, 2},
-	{8, 0, -141},
-	{15, 0, 0},
-	{15, -1, 0},
-	{19, 0, 1},
-	{5, -100000000, 1},
-	{5, 0, 1},
-	{5, 100000000, 1},
-	{5, INT_MIN, 1},
+	{ 6, 1000, 1246557241 },	      /* 15e6 + 1231542e3 + 15241 */
+	{ 3, -100000000, 30000000000000001 }, /* 1e16 + 2e16 + 1 */
+	{ 3, 100000000, -9999999999999999 },  /* vertex at the high end */
+	{ 4, -100000000, -9999999999999999 }, /* vertex at the low end */
+	{ 4, 100000000, 30000000000000001 },
+	{ 6, 100000000, 150123154200015241 }, /* the largest over the range */
+	{ 7, -100000000, 150123154200015241 },
+	{ 1, -100000000, -99999999 },
+	{ 2, 100000000, -99999999 },
+	{ 10, -100000000, -499999990 },
+	{ 0, -1, 1 },
+	{ 0, 0, 2 },
+	{ 8, 0, -141 },
+	{ 15, 0, 0 },
+	{ 15, -1, 0 },
+	{ 19, 0, 1 },
+	{ 5, -100000000, 1 },
+	{ 5, 0, 1 },
+	{ 5, 100000000, 1 },
+	{ 5, INT_MIN, 1 },
 };
 
 TEST(Oracle, BudgetStartsAt120)
@@ -56,7 +56,8 @@ TEST(Oracle, ValuesWhileTheBudgetLasts)
 {
 	for (const value_case &c : value_cases) {
 		count_ss = 1;
-		EXPECT_EQ(function(c.idx, c.x), c.want) << "row " << c.idx << " at " << c.x;
+		EXPECT_EQ(function(c.idx, c.x), c.want)
+		    << "row " << c.idx << " at " << c.x;
 		EXPECT_EQ(count_ss, 0);
 	}
 }
@@ -85,7 +86,7 @@ TEST(Oracle, SpentBudgetAnswersZeroAndKeepsFalling)
 
 TEST(Oracle, IndexOutsideTheTableIsChargedAndAnswersZero)
 {
-	for (int idx : {-1, 20, 21, INT_MIN, INT_MAX}) {
+	for (int idx : { -1, 20, 21, INT_MIN, INT_MAX }) {
 		count_ss = 5;
 		EXPECT_EQ(function(idx, 1), 0) << "index " << idx;
 		EXPECT_EQ(count_ss, 4) << "index " << idx;

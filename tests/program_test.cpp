@@ -1,4 +1,4 @@
-/* program_test.cpp - runs ternary-search as a user would and checks what it writes */
+/* program_test.cpp - runs ternary-search as a user would, checks its output */
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,12 +33,13 @@ slurp(FILE *f)
 
 /* Runs the program with input on stdin, or with stdin or stdout replaced. */
 run_result
-run(const std::string &input, stream in = stream::normal, stream out = stream::normal)
+run(const std::string &input, stream in = stream::normal,
+    stream out = stream::normal)
 {
 	FILE *in_f = tmpfile();
 	FILE *out_f = tmpfile();
 	FILE *err_f = tmpfile();
-	run_result r{"", "", -1};
+	run_result r{ "", "", -1 };
 
 	if (in_f == nullptr || out_f == nullptr || err_f == nullptr) {
 		ADD_FAILURE() << "tmpfile failed";
@@ -63,7 +64,8 @@ run(const std::string &input, stream in = stream::normal, stream out = stream::n
 		else
 			dup2(fileno(out_f), 1);
 		dup2(fileno(err_f), 2);
-		execl(PROGRAM_PATH, "ternary-search", static_cast<char *>(nullptr));
+		execl(PROGRAM_PATH, "ternary-search",
+		    static_cast<char *>(nullptr));
 		_exit(127);
 	}
 	int status = 0;
@@ -102,7 +104,8 @@ take_number(const std::string &s, size_t &pos, long long &v)
 	digits = pos;
 	while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9')
 		pos++;
-	if (pos == digits || (s[digits] == '0' && (pos - digits > 1 || digits > start)))
+	if (pos == digits ||
+	    (s[digits] == '0' && (pos - digits > 1 || digits > start)))
 		return false;
 	v = std::stoll(s.substr(start, pos - start));
 	return true;
@@ -124,7 +127,7 @@ take_text(const std::string &s, size_t &pos, const std::string &text)
 summary
 summarize(const std::string &out)
 {
-	summary s{false, 0, 0, 0, ""};
+	summary s{ false, 0, 0, 0, "" };
 	size_t pos = 0;
 	long long f1, f2, m1, m2, lo, hi, result;
 
@@ -143,7 +146,8 @@ summarize(const std::string &out)
 		pos = at;
 	}
 	s.result = out.substr(pos);
-	s.well_formed = s.steps > 0 && take_number(out, pos, result) && pos == out.size();
+	s.well_formed =
+	    s.steps > 0 && take_number(out, pos, result) && pos == out.size();
 	return s;
 }
 
@@ -157,30 +161,31 @@ struct expected_run {
 
 /* Each test's result, steps, oracle calls and final interval. */
 const expected_run expected_runs[] = {
-	{0, "1", 45, 94, -2, 1},
-	{1, "-99999999", 44, 91, -100000000, -99999998},
-	{2, "-99999999", 45, 94, 99999997, 100000000},
-	{3, "-9999999999999999", 45, 94, 99999997, 100000000},
-	{4, "-9999999999999999", 44, 91, -100000000, -99999998},
-	{5, "1", 17, 37, -7, -5},
-	{6, "-25278246386", 45, 94, -41052, -41049},
-	{7, "-25278246386", 45, 94, 41050, 41053},
-	{8, "-7865229", 45, 94, -1255, -1252},
-	{9, "-7864947", 45, 94, 1253, 1256},
-	{10, "-499999990", 44, 91, -100000000, -99999998},
-	{11, "-38553", 45, 94, -63, -60},
-	{12, "150", 45, 94, -1, 2},
-	{13, "-148", 45, 94, -2, 1},
-	{14, "134", 45, 93, 0, 2},
-	{15, "0", 40, 82, -1, 0},
-	{16, "0", 45, 94, -2, 1},
-	{17, "0", 45, 94, -4, -1},
-	{18, "1", 40, 82, -1, 0},
-	{19, "1", 45, 94, -1, 2},
+	{ 0, "1", 45, 94, -2, 1 },
+	{ 1, "-99999999", 44, 91, -100000000, -99999998 },
+	{ 2, "-99999999", 45, 94, 99999997, 100000000 },
+	{ 3, "-9999999999999999", 45, 94, 99999997, 100000000 },
+	{ 4, "-9999999999999999", 44, 91, -100000000, -99999998 },
+	{ 5, "1", 17, 37, -7, -5 },
+	{ 6, "-25278246386", 45, 94, -41052, -41049 },
+	{ 7, "-25278246386", 45, 94, 41050, 41053 },
+	{ 8, "-7865229", 45, 94, -1255, -1252 },
+	{ 9, "-7864947", 45, 94, 1253, 1256 },
+	{ 10, "-499999990", 44, 91, -100000000, -99999998 },
+	{ 11, "-38553", 45, 94, -63, -60 },
+	{ 12, "150", 45, 94, -1, 2 },
+	{ 13, "-148", 45, 94, -2, 1 },
+	{ 14, "134", 45, 93, 0, 2 },
+	{ 15, "0", 40, 82, -1, 0 },
+	{ 16, "0", 45, 94, -2, 1 },
+	{ 17, "0", 45, 94, -4, -1 },
+	{ 18, "1", 40, 82, -1, 0 },
+	{ 19, "1", 45, 94, -1, 2 },
 };
 
 void
-expect_run_of(const run_result &r, const expected_run &e, const std::string &input)
+expect_run_of(
+    const run_result &r, const expected_run &e, const std::string &input)
 {
 	SCOPED_TRACE("input \"" + input + "\"");
 	EXPECT_EQ(r.status, 0);
@@ -215,7 +220,8 @@ TEST(Program, FirstStepOfTest0)
 
 TEST(Program, WholeOutputOfTheConstantTest)
 {
-	const std::string first = "1\n1 \n-33333334\n33333333 -33333334 33333333\n\n";
+	const std::string first =
+	    "1\n1 \n-33333334\n33333333 -33333334 33333333\n\n";
 	const std::string last_and_result = "1\n1 \n-7\n-5 -7 -5\n\n1";
 	run_result r = run("5");
 
@@ -224,7 +230,8 @@ TEST(Program, WholeOutputOfTheConstantTest)
 	EXPECT_EQ(r.out.size(), 503U);
 	EXPECT_EQ(r.out.substr(0, first.size()), first);
 	ASSERT_GE(r.out.size(), last_and_result.size());
-	EXPECT_EQ(r.out.substr(r.out.size() - last_and_result.size()), last_and_result);
+	EXPECT_EQ(r.out.substr(r.out.size() - last_and_result.size()),
+	    last_and_result);
 }
 
 TEST(Program, ReadsTheNumberAsScanfWould)
@@ -233,17 +240,17 @@ TEST(Program, ReadsTheNumberAsScanfWould)
 		const char *input;
 		int test_no;
 	} cases[] = {
-		{" \n\t 5\n", 5},
-		{"+5", 5},
-		{"05", 5},
-		{"0000000000000000000000000005", 5},
-		{"5abc", 5},
-		{"5 7", 5},
-		{"5.9", 5},
-		{"-0", 0},
-		{"0x13", 0},
-		{"19\n", 19},
-		{"+19 junk", 19},
+		{ " \n\t 5\n", 5 },
+		{ "+5", 5 },
+		{ "05", 5 },
+		{ "0000000000000000000000000005", 5 },
+		{ "5abc", 5 },
+		{ "5 7", 5 },
+		{ "5.9", 5 },
+		{ "-0", 0 },
+		{ "0x13", 0 },
+		{ "19\n", 19 },
+		{ "+19 junk", 19 },
 	};
 	for (const auto &c : cases)
 		expect_run_of(run(c.input), expected_runs[c.test_no], c.input);
@@ -255,34 +262,39 @@ TEST(Program, RejectsWhatIsNotATestNumber)
 		const char *input;
 		const char *err;
 	} cases[] = {
-		{"", "no test number on standard input"},
-		{" \t\n \n", "no test number on standard input"},
-		{"abc", "test number is not a decimal integer"},
-		{"x5", "test number is not a decimal integer"},
-		{"-", "test number is not a decimal integer"},
-		{"+", "test number is not a decimal integer"},
-		{"- 5", "test number is not a decimal integer"},
-		{"+\n5", "test number is not a decimal integer"},
-		{"--5", "test number is not a decimal integer"},
-		{"20", "test number 20 is out of range 0-19"},
-		{"25", "test number 25 is out of range 0-19"},
-		{"-1", "test number -1 is out of range 0-19"},
-		{"4294967301", "test number 4294967301 is out of range 0-19"},
-		{"-4294967291", "test number -4294967291 is out of range 0-19"},
-		{"9223372036854775807",
-		    "test number 9223372036854775807 is out of range 0-19"},
-		{"-9223372036854775808",
-		    "test number -9223372036854775808 is out of range 0-19"},
-		{"9223372036854775808", "test number is beyond the 64-bit range"},
-		{"-9223372036854775809", "test number is beyond the 64-bit range"},
-		{"123456789012345678901234567890", "test number is beyond the 64-bit range"},
+		{ "", "no test number on standard input" },
+		{ " \t\n \n", "no test number on standard input" },
+		{ "abc", "test number is not a decimal integer" },
+		{ "x5", "test number is not a decimal integer" },
+		{ "-", "test number is not a decimal integer" },
+		{ "+", "test number is not a decimal integer" },
+		{ "- 5", "test number is not a decimal integer" },
+		{ "+\n5", "test number is not a decimal integer" },
+		{ "--5", "test number is not a decimal integer" },
+		{ "20", "test number 20 is out of range 0-19" },
+		{ "25", "test number 25 is out of range 0-19" },
+		{ "-1", "test number -1 is out of range 0-19" },
+		{ "4294967301", "test number 4294967301 is out of range 0-19" },
+		{ "-4294967291",
+		    "test number -4294967291 is out of range 0-19" },
+		{ "9223372036854775807",
+		    "test number 9223372036854775807 is out of range 0-19" },
+		{ "-9223372036854775808",
+		    "test number -9223372036854775808 is out of range 0-19" },
+		{ "9223372036854775808",
+		    "test number is beyond the 64-bit range" },
+		{ "-9223372036854775809",
+		    "test number is beyond the 64-bit range" },
+		{ "123456789012345678901234567890",
+		    "test number is beyond the 64-bit range" },
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(std::string("input \"") + c.input + "\"");
 		run_result r = run(c.input);
 		EXPECT_EQ(r.status, 1);
 		EXPECT_EQ(r.out, "");
-		EXPECT_EQ(r.err, std::string("ternary-search: ") + c.err + "\n");
+		EXPECT_EQ(
+		    r.err, std::string("ternary-search: ") + c.err + "\n");
 	}
 }
 
@@ -292,15 +304,18 @@ TEST(Program, ReportsAnUnreadableStandardInput)
 		stream in;
 		const char *err;
 	} cases[] = {
-		{stream::closed, "cannot read standard input: Bad file descriptor"},
-		{stream::directory, "cannot read standard input: Is a directory"},
+		{ stream::closed,
+		    "cannot read standard input: Bad file descriptor" },
+		{ stream::directory,
+		    "cannot read standard input: Is a directory" },
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.err);
 		run_result r = run("5", c.in);
 		EXPECT_EQ(r.status, 1);
 		EXPECT_EQ(r.out, "");
-		EXPECT_EQ(r.err, std::string("ternary-search: ") + c.err + "\n");
+		EXPECT_EQ(
+		    r.err, std::string("ternary-search: ") + c.err + "\n");
 	}
 }
 
@@ -309,7 +324,8 @@ expect_write_failure(stream out, const std::string &reason)
 {
 	run_result r = run("0", stream::normal, out);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "ternary-search: cannot write standard output: " + reason + "\n");
+	EXPECT_EQ(r.err,
+	    "ternary-search: cannot write standard output: " + reason + "\n");
 }
 
 TEST(Program, ReportsAWriteToAFullDevice)
