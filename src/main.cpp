@@ -96,6 +96,7 @@ main()
 	while (hi - lo > 3) {
 		long long d = hi - lo;
 		long long m1 = lo + d / 3;
+		/* 2 * d / 3, not twice d / 3: from the full range, 33333333. */
 		long long m2 = lo + 2 * d / 3;
 		long long f1 = function(idx, static_cast<int>(m1));
 		long long f2 = function(idx, static_cast<int>(m2));

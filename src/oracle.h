@@ -11,7 +11,7 @@ extern int count_ss;
 /*
  * Returns the value of test function idx (0-19) at x, or 0 once the
  * budget is spent or when idx names no test.  Every call is charged.
- * The answer is exact for x from -100000000 to 100000000.
+ * x must lie within -100000000..100000000, where no step can overflow.
  */
 long long function(int idx, int x);
 
