@@ -42,5 +42,5 @@ for t in 0 5 14; do
 	pm=$(peak $t "$prog")
 	tm=$(peak $t "$triv")
 	printf '%-5s %14s %14s %14s %10s %10s %10s\n' "$t" "$pi" "$ti" \
-	    $((${pi//,/} - ${ti//,/})) "$pm" "$tm" $((pm - tm))
+	    $((pi - ti)) "$pm" "$tm" $((pm - tm))
 done

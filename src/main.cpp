@@ -45,19 +45,15 @@ read_number(long long *out)
 		    strerror(errno));
 		return -1;
 	}
-	if (blank) {
-		fprintf(stderr,
-		    "ternary-search: no test number on standard input\n");
-		return -1;
-	}
-	if (!digits) {
-		fprintf(stderr,
-		    "ternary-search: test number is not a decimal integer\n");
-		return -1;
-	}
-	if (big) {
-		fprintf(stderr,
-		    "ternary-search: test number is beyond the 64-bit range\n");
+	const char *why = nullptr;
+	if (blank)
+		why = "no test number on standard input";
+	else if (!digits)
+		why = "test number is not a decimal integer";
+	else if (big)
+		why = "test number is beyond the 64-bit range";
+	if (why != nullptr) {
+		fprintf(stderr, "ternary-search: %s\n", why);
 		return -1;
 	}
 	*out = v;

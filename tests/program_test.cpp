@@ -200,6 +200,18 @@ expect_run_of(
 	EXPECT_EQ(2 * s.steps + (s.hi - s.lo + 1), e.calls);
 }
 
+/* A failed run: status 1, one line on stderr and, unless said, no output. */
+void
+expect_failure(
+    const run_result &r, const std::string &err, bool no_output = true)
+{
+	EXPECT_EQ(r.status, 1);
+	if (no_output) {
+		EXPECT_EQ(r.out, "");
+	}
+	EXPECT_EQ(r.err, "ternary-search: " + err + "\n");
+}
+
 TEST(Program, EveryTestFindsItsMinimum)
 {
 	for (const expected_run &e : expected_runs) {
@@ -291,10 +303,7 @@ TEST(Program, RejectsWhatIsNotATestNumber)
 	for (const auto &c : cases) {
 		SCOPED_TRACE(std::string("input \"") + c.input + "\"");
 		run_result r = run(c.input);
-		EXPECT_EQ(r.status, 1);
-		EXPECT_EQ(r.out, "");
-		EXPECT_EQ(
-		    r.err, std::string("ternary-search: ") + c.err + "\n");
+		expect_failure(r, c.err);
 	}
 }
 
@@ -312,10 +321,7 @@ TEST(Program, ReportsAnUnreadableStandardInput)
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.err);
 		run_result r = run("5", c.in);
-		EXPECT_EQ(r.status, 1);
-		EXPECT_EQ(r.out, "");
-		EXPECT_EQ(
-		    r.err, std::string("ternary-search: ") + c.err + "\n");
+		expect_failure(r, c.err);
 	}
 }
 
@@ -323,9 +329,7 @@ void
 expect_write_failure(stream out, const std::string &reason)
 {
 	run_result r = run("0", stream::normal, out);
-	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err,
-	    "ternary-search: cannot write standard output: " + reason + "\n");
+	expect_failure(r, "cannot write standard output: " + reason, false);
 }
 
 TEST(Program, ReportsAWriteToAFullDevice)
