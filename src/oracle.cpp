@@ -1,4 +1,5 @@
 /* oracle.cpp - the test functions A*x*x + B*x + C and their budget */
+/* SPDX-License-Identifier: ISC */
 #include "oracle.h"
 
 #include <algorithm>
@@ -34,35 +35,42 @@ constexpr coef coef_table[] = {
 	{ 9, 6, 1 },
 };
 
-constexpr long long range = 100000000;
-constexpr long long headroom = 1LL << 58;
-
 constexpr long long
 mag(long long v)
 {
 	return v < 0 ? -v : v;
 }
 
+/* The largest |x| of the search range. */
+constexpr long long x_max = std::max(mag(search_lo), mag(search_hi));
+
 /*
- * Bounds each step of ((a*x) + b)*x + c over |x| <= range by the sum of
+ * Every step of the evaluation stays below this in magnitude.  The largest
+ * value in the table, row 6 at 1e8, is about 1.5e17, just above 2^57; the
+ * bound leaves a factor of 32 below 2^63, where long long overflows.
+ */
+constexpr long long value_max = 1LL << 58;
+
+/*
+ * Bounds each step of ((a*x) + b)*x + c over |x| <= x_max by the sum of
  * the magnitudes, each division guarding the multiplication after it.
  */
 constexpr bool
 fits(const coef &r)
 {
-	if (mag(r.a) >= headroom / range)
+	if (mag(r.a) >= value_max / x_max)
 		return false;
-	long long ax = mag(r.a) * range;
-	if (mag(r.b) >= headroom - ax)
+	long long ax = mag(r.a) * x_max;
+	if (mag(r.b) >= value_max - ax)
 		return false;
 	long long axb = ax + mag(r.b);
-	if (axb >= headroom / range)
+	if (axb >= value_max / x_max)
 		return false;
-	long long axbx = axb * range;
-	return mag(r.c) < headroom - axbx;
+	long long axbx = axb * x_max;
+	return mag(r.c) < value_max - axbx;
 }
 
-static_assert(std::size(coef_table) == 20, "there are twenty tests, 0-19");
+static_assert(std::size(coef_table) == ntests, "one row for every test");
 static_assert(std::ranges::all_of(coef_table, fits),
     "a row's values must stay below 2^58 over the search range");
 
@@ -78,7 +86,7 @@ function(int idx, int x)
 	/* Tested before it is lowered, so a budget of 120 gives 121 answers. */
 	if (c != INT_MIN)
 		count_ss = c - 1;
-	if (c < 0 || idx < 0 || idx >= static_cast<int>(std::size(coef_table)))
+	if (c < 0 || idx < 0 || idx >= ntests)
 		return 0;
 
 	const coef &r = coef_table[idx];

@@ -1,8 +1,13 @@
 /* program_test.cpp - runs ternary-search as a user would, checks its output */
+/* SPDX-License-Identifier: ISC */
+#include "expected_runs.h"
+
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -10,28 +15,67 @@
 
 namespace {
 
-enum class stream { normal, closed, dev_full, directory };
+enum class stream { normal, closed, dev_full, directory, endless_digits };
 
 struct run_result {
 	std::string out;
 	std::string err;
-	int status; /* exit status, or -1 when the program did not exit */
+	std::string rest; /* what the program left of a file on stdin */
+	int status;	  /* exit status, or -1 when the program did not exit */
 };
+
+/* Reads fd from its offset to the end. */
+std::string
+slurp_from(int fd)
+{
+	std::string s;
+	char buf[4096];
+	ssize_t n;
+
+	while ((n = read(fd, buf, sizeof buf)) > 0)
+		s.append(buf, static_cast<size_t>(n));
+	return s;
+}
 
 std::string
 slurp(FILE *f)
 {
-	std::string s;
-	char buf[4096];
-	size_t n;
-
 	rewind(f);
-	while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-		s.append(buf, n);
-	return s;
+	return slurp_from(fileno(f));
 }
 
-/* Runs the program with input on stdin, or with stdin or stdout replaced. */
+/*
+ * Writes digits into the pipe until its reader goes, or fails the test
+ * once far more than any number needs has gone in unread.
+ */
+void
+feed_digits(int fd, pid_t reader)
+{
+	const std::string nines(4096, '9');
+	const size_t limit = 64 << 20;
+	size_t written = 0;
+	void (*old)(int) = signal(SIGPIPE, SIG_IGN);
+
+	while (written < limit) {
+		ssize_t n = write(fd, nines.data(), nines.size());
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n < 0)
+			break;
+		written += static_cast<size_t>(n);
+	}
+	if (written >= limit) {
+		ADD_FAILURE() << "still reading after " << written << " digits";
+		kill(reader, SIGKILL);
+	}
+	signal(SIGPIPE, old);
+}
+
+/*
+ * Runs the program with input on stdin, or with stdin or stdout replaced.
+ * The input is a file that the program shares with this process, so what
+ * it leaves unread shows afterwards.
+ */
 run_result
 run(const std::string &input, stream in = stream::normal,
     stream out = stream::normal)
@@ -39,10 +83,12 @@ run(const std::string &input, stream in = stream::normal,
 	FILE *in_f = tmpfile();
 	FILE *out_f = tmpfile();
 	FILE *err_f = tmpfile();
-	run_result r{ "", "", -1 };
+	int pipe_fds[2] = { -1, -1 };
+	run_result r{ "", "", "", -1 };
 
-	if (in_f == nullptr || out_f == nullptr || err_f == nullptr) {
-		ADD_FAILURE() << "tmpfile failed";
+	if (in_f == nullptr || out_f == nullptr || err_f == nullptr ||
+	    (in == stream::endless_digits && pipe(pipe_fds) != 0)) {
+		ADD_FAILURE() << "cannot make the program's streams";
 		return r;
 	}
 	fputs(input.c_str(), in_f);
@@ -55,8 +101,14 @@ run(const std::string &input, stream in = stream::normal,
 			close(0);
 		else if (in == stream::directory)
 			dup2(open("/", O_RDONLY), 0);
+		else if (in == stream::endless_digits)
+			dup2(pipe_fds[0], 0);
 		else
 			dup2(fileno(in_f), 0);
+		if (in == stream::endless_digits) {
+			close(pipe_fds[0]);
+			close(pipe_fds[1]);
+		}
 		if (out == stream::closed)
 			close(1);
 		else if (out == stream::dev_full)
@@ -68,10 +120,17 @@ run(const std::string &input, stream in = stream::normal,
 		    static_cast<char *>(nullptr));
 		_exit(127);
 	}
+	if (in == stream::endless_digits) {
+		close(pipe_fds[0]);
+		if (pid > 0)
+			feed_digits(pipe_fds[1], pid);
+		close(pipe_fds[1]);
+	}
 	int status = 0;
 	if (pid < 0 || waitpid(pid, &status, 0) != pid) {
 		ADD_FAILURE() << "cannot run " << PROGRAM_PATH;
 	} else {
+		r.rest = slurp_from(fileno(in_f));
 		r.out = slurp(out_f);
 		r.err = slurp(err_f);
 		r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -151,38 +210,6 @@ summarize(const std::string &out)
 	return s;
 }
 
-struct expected_run {
-	int test_no;
-	const char *result;
-	int steps;
-	int calls;
-	long long lo, hi;
-};
-
-/* Each test's result, steps, oracle calls and final interval. */
-const expected_run expected_runs[] = {
-	{ 0, "1", 45, 94, -2, 1 },
-	{ 1, "-99999999", 44, 91, -100000000, -99999998 },
-	{ 2, "-99999999", 45, 94, 99999997, 100000000 },
-	{ 3, "-9999999999999999", 45, 94, 99999997, 100000000 },
-	{ 4, "-9999999999999999", 44, 91, -100000000, -99999998 },
-	{ 5, "1", 17, 37, -7, -5 },
-	{ 6, "-25278246386", 45, 94, -41052, -41049 },
-	{ 7, "-25278246386", 45, 94, 41050, 41053 },
-	{ 8, "-7865229", 45, 94, -1255, -1252 },
-	{ 9, "-7864947", 45, 94, 1253, 1256 },
-	{ 10, "-499999990", 44, 91, -100000000, -99999998 },
-	{ 11, "-38553", 45, 94, -63, -60 },
-	{ 12, "150", 45, 94, -1, 2 },
-	{ 13, "-148", 45, 94, -2, 1 },
-	{ 14, "134", 45, 93, 0, 2 },
-	{ 15, "0", 40, 82, -1, 0 },
-	{ 16, "0", 45, 94, -2, 1 },
-	{ 17, "0", 45, 94, -4, -1 },
-	{ 18, "1", 40, 82, -1, 0 },
-	{ 19, "1", 45, 94, -1, 2 },
-};
-
 void
 expect_run_of(
     const run_result &r, const expected_run &e, const std::string &input)
@@ -192,12 +219,10 @@ expect_run_of(
 	EXPECT_EQ(r.err, "");
 	summary s = summarize(r.out);
 	ASSERT_TRUE(s.well_formed) << r.out;
-	EXPECT_EQ(s.result, e.result);
+	EXPECT_EQ(s.result, std::to_string(e.result));
 	EXPECT_EQ(s.steps, e.steps);
 	EXPECT_EQ(s.lo, e.lo);
 	EXPECT_EQ(s.hi, e.hi);
-	/* two probes a step, then every point of the final interval */
-	EXPECT_EQ(2 * s.steps + (s.hi - s.lo + 1), e.calls);
 }
 
 /* A failed run: status 1, one line on stderr and, unless said, no output. */
@@ -246,65 +271,90 @@ TEST(Program, WholeOutputOfTheConstantTest)
 	    last_and_result);
 }
 
+/*
+ * Each input with the test number it must read and what it must leave
+ * unread: like scanf, everything after the character that ends the number.
+ */
 TEST(Program, ReadsTheNumberAsScanfWould)
 {
 	const struct {
 		const char *input;
 		int test_no;
+		const char *rest;
 	} cases[] = {
-		{ " \n\t 5\n", 5 },
-		{ "+5", 5 },
-		{ "05", 5 },
-		{ "0000000000000000000000000005", 5 },
-		{ "5abc", 5 },
-		{ "5 7", 5 },
-		{ "5.9", 5 },
-		{ "-0", 0 },
-		{ "0x13", 0 },
-		{ "19\n", 19 },
-		{ "+19 junk", 19 },
+		{ " \n\t 5\n", 5, "\n" },
+		{ "+5", 5, "" },
+		{ "05", 5, "" },
+		{ "0000000000000000000000000005", 5, "" },
+		{ "5xhello", 5, "xhello" },
+		{ "5 7", 5, " 7" },
+		{ "5.9", 5, ".9" },
+		{ "-0", 0, "" },
+		{ "0x13", 0, "x13" },
+		{ "19\n", 19, "\n" },
+		{ "+19 junk", 19, " junk" },
 	};
-	for (const auto &c : cases)
-		expect_run_of(run(c.input), expected_runs[c.test_no], c.input);
+	for (const auto &c : cases) {
+		run_result r = run(c.input);
+		expect_run_of(r, expected_runs[c.test_no], c.input);
+		EXPECT_EQ(r.rest, c.rest) << "input \"" << c.input << "\"";
+	}
 }
 
+/*
+ * As above, for input that is refused.  A number beyond the 64-bit range
+ * is read up to the digit that takes it there.
+ */
 TEST(Program, RejectsWhatIsNotATestNumber)
 {
 	const struct {
 		const char *input;
 		const char *err;
+		const char *rest;
 	} cases[] = {
-		{ "", "no test number on standard input" },
-		{ " \t\n \n", "no test number on standard input" },
-		{ "abc", "test number is not a decimal integer" },
-		{ "x5", "test number is not a decimal integer" },
-		{ "-", "test number is not a decimal integer" },
-		{ "+", "test number is not a decimal integer" },
-		{ "- 5", "test number is not a decimal integer" },
-		{ "+\n5", "test number is not a decimal integer" },
-		{ "--5", "test number is not a decimal integer" },
-		{ "20", "test number 20 is out of range 0-19" },
-		{ "25", "test number 25 is out of range 0-19" },
-		{ "-1", "test number -1 is out of range 0-19" },
-		{ "4294967301", "test number 4294967301 is out of range 0-19" },
-		{ "-4294967291",
-		    "test number -4294967291 is out of range 0-19" },
+		{ "", "no test number on standard input", "" },
+		{ " \t\n \n", "no test number on standard input", "" },
+		{ "abc", "test number is not a decimal integer", "abc" },
+		{ "x5", "test number is not a decimal integer", "x5" },
+		{ "-", "test number is not a decimal integer", "" },
+		{ "+", "test number is not a decimal integer", "" },
+		{ "- 5", "test number is not a decimal integer", " 5" },
+		{ "+\n5", "test number is not a decimal integer", "\n5" },
+		{ "--5", "test number is not a decimal integer", "-5" },
+		{ "20", "test number 20 is out of range 0-19", "" },
+		{ "25 x", "test number 25 is out of range 0-19", " x" },
+		{ "-1\n", "test number -1 is out of range 0-19", "\n" },
+		{ "4294967301", "test number 4294967301 is out of range 0-19",
+		    "" },
+		{ "-4294967291", "test number -4294967291 is out of range 0-19",
+		    "" },
 		{ "9223372036854775807",
-		    "test number 9223372036854775807 is out of range 0-19" },
+		    "test number 9223372036854775807 is out of range 0-19",
+		    "" },
 		{ "-9223372036854775808",
-		    "test number -9223372036854775808 is out of range 0-19" },
-		{ "9223372036854775808",
-		    "test number is beyond the 64-bit range" },
+		    "test number -9223372036854775808 is out of range 0-19",
+		    "" },
+		{ "9223372036854775808 junk",
+		    "test number is beyond the 64-bit range", " junk" },
 		{ "-9223372036854775809",
-		    "test number is beyond the 64-bit range" },
+		    "test number is beyond the 64-bit range", "" },
+		{ "99999999999999999999999",
+		    "test number is beyond the 64-bit range", "9999" },
 		{ "123456789012345678901234567890",
-		    "test number is beyond the 64-bit range" },
+		    "test number is beyond the 64-bit range", "1234567890" },
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(std::string("input \"") + c.input + "\"");
 		run_result r = run(c.input);
 		expect_failure(r, c.err);
+		EXPECT_EQ(r.rest, c.rest);
 	}
+}
+
+TEST(Program, StopsReadingEndlessDigits)
+{
+	run_result r = run("", stream::endless_digits);
+	expect_failure(r, "test number is beyond the 64-bit range");
 }
 
 TEST(Program, ReportsAnUnreadableStandardInput)

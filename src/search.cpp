@@ -1,0 +1,54 @@
+/* search.cpp - the traced integer ternary search */
+/* SPDX-License-Identifier: ISC */
+#include "search.h"
+
+#include "oracle.h"
+
+#include <climits>
+#include <cstdio>
+
+/* The oracle takes its points as int. */
+static_assert(search_lo >= INT_MIN && search_hi <= INT_MAX,
+    "every point of the search range must fit in an int");
+
+long long
+search(int idx)
+{
+	long long lo = search_lo;
+	long long hi = search_hi;
+
+	/*
+	 * From the full range this takes 17 to 45 steps and then scans 2 to 4
+	 * points: at most 94 calls, well inside the 121 real answers.
+	 */
+	while (hi - lo > 3) {
+		long long d = hi - lo;
+		long long m1 = lo + d / 3;
+		/* 2 * d / 3, not twice d / 3: from the full range, 33333333. */
+		long long m2 = lo + 2 * d / 3;
+		long long f1 = function(idx, static_cast<int>(m1));
+		long long f2 = function(idx, static_cast<int>(m2));
+		printf("%lld\n%lld ", f1, f2);
+		/*
+		 * The functions are convex, so equal answers put a minimum
+		 * between the probes and both ends move in.
+		 */
+		if (f1 < f2) {
+			hi = m2;
+		} else if (f2 < f1) {
+			lo = m1;
+		} else {
+			hi = m2;
+			lo = m1;
+		}
+		printf("\n%lld\n%lld %lld %lld\n\n", m1, m2, lo, hi);
+	}
+
+	long long best = function(idx, static_cast<int>(lo));
+	for (long long i = lo + 1; i <= hi; i++) {
+		long long f = function(idx, static_cast<int>(i));
+		if (f < best)
+			best = f;
+	}
+	return best;
+}

@@ -1,0 +1,13 @@
+/* search.h - the traced integer ternary search */
+/* SPDX-License-Identifier: ISC */
+#ifndef SEARCH_H
+#define SEARCH_H
+
+/*
+ * Finds the minimum of test function idx over search_lo..search_hi,
+ * writing five lines of trace to standard output for every narrowing step,
+ * and returns it.  idx must name a test.
+ */
+long long search(int idx);
+
+#endif
