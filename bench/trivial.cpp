@@ -1,4 +1,5 @@
 /* trivial.cpp - does nothing, so that its cost is that of process start-up */
+/* SPDX-License-Identifier: ISC */
 int
 main()
 {

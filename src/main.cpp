@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <stdio_ext.h>
+
 /* isspace() of the C locale, which this program never leaves. */
 static bool
 is_space(int ch)
@@ -58,37 +60,52 @@ read_number(long long *out)
 }
 
 /*
- * Flushes and closes standard output.  A write that failed earlier shows
- * only in the error flag, and some file systems report a failed write only
- * on close.  Returns 0, or -1 with errno set.
+ * Closes standard output, which flushes it.  A write that failed earlier
+ * shows only in the error flag, and some file systems report a failed
+ * write only on close.  Returns 0, or -1 with errno set.
  */
 static int
 close_stdout()
 {
-	if (fflush(stdout) != 0)
+	bool failed = ferror_unlocked(stdout);
+
+	if (fclose(stdout) != 0)
 		return -1;
-	if (ferror(stdout)) {
+	if (failed) {
 		/* The failed write's own reason is gone by now. */
 		errno = EIO;
 		return -1;
 	}
-	return fclose(stdout);
+	return 0;
 }
 
 /*
- * ternary-search: reads a test number 0-19 on standard input and finds the
- * minimum of that test function over -100000000..100000000 by integer
- * ternary search, writing five lines per narrowing step and then the
- * minimum, with no newline after it.  Exits 1 on bad input or when the
- * output cannot be written.
+ * ternary-search: reads a test number on standard input and finds the
+ * minimum of that test function over the search range by integer ternary
+ * search, writing five lines per narrowing step and then the minimum, with
+ * no newline after it.  Exits 1 on bad input or when the output cannot be
+ * written.
  */
 int
 main()
 {
+	/*
+	 * Start-up costs more than the search itself, so stdio gets buffers
+	 * that need no malloc, and standard output no locking, which this
+	 * single-threaded program has no use for (its error flags are read
+	 * with the _unlocked forms for the same reason).  Even on a terminal
+	 * the output is fully buffered: the whole run takes milliseconds.
+	 */
+	static char in_buf[BUFSIZ];
+	static char out_buf[BUFSIZ];
+	setvbuf(stdin, in_buf, _IOFBF, sizeof in_buf);
+	setvbuf(stdout, out_buf, _IOFBF, sizeof out_buf);
+	__fsetlocking(stdout, FSETLOCKING_BYCALLER);
+
 	long long test_no = 0;
 	const char *why = read_number(&test_no);
 
-	if (ferror(stdin)) {
+	if (ferror_unlocked(stdin)) {
 		fprintf(stderr,
 		    "ternary-search: cannot read standard input: %s\n",
 		    strerror(errno));

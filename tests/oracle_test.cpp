@@ -1,4 +1,5 @@
 /* oracle_test.cpp - the test functions' values and the evaluation budget */
+/* SPDX-License-Identifier: ISC */
 #include "oracle.h"
 
 #include <climits>
