@@ -1,26 +1,46 @@
 /* program_test.cpp - runs ternary-search as a user would, checks its output */
 /* SPDX-License-Identifier: ISC */
 #include "expected_runs.h"
+#include "trace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-enum class stream { normal, closed, dev_full, directory, endless_digits };
+/*
+ * How a stream of the program is set up.  watched: standard input is a
+ * pipe that gets the input only once the program has started, so that the
+ * descriptors it holds can be seen from here.
+ */
+enum class stream {
+	normal,
+	closed,
+	dev_full,
+	directory,
+	endless_digits,
+	watched
+};
+
+/* The child's exit status when it cannot set up the program's streams. */
+constexpr int setup_failed = 125;
 
 struct run_result {
 	std::string out;
 	std::string err;
 	std::string rest; /* what the program left of a file on stdin */
+	std::string fds;  /* the watched program's descriptors, as "0 1 2" */
 	int status;	  /* exit status, or -1 when the program did not exit */
 };
 
@@ -54,7 +74,6 @@ feed_digits(int fd, pid_t reader)
 	const std::string nines(4096, '9');
 	const size_t limit = 64 << 20;
 	size_t written = 0;
-	void (*old)(int) = signal(SIGPIPE, SIG_IGN);
 
 	while (written < limit) {
 		ssize_t n = write(fd, nines.data(), nines.size());
@@ -68,26 +87,79 @@ feed_digits(int fd, pid_t reader)
 		ADD_FAILURE() << "still reading after " << written << " digits";
 		kill(reader, SIGKILL);
 	}
-	signal(SIGPIPE, old);
 }
 
 /*
- * Runs the program with input on stdin, or with stdin or stdout replaced.
- * The input is a file that the program shares with this process, so what
- * it leaves unread shows afterwards.
+ * Waits until the child has become the program, then lists the
+ * descriptors it holds, in increasing order.
+ */
+std::string
+watch_fds(pid_t pid)
+{
+	const std::string proc = "/proc/" + std::to_string(pid);
+	std::string comm;
+
+	for (int tries = 0; tries < 10000 && comm != "ternary-search";
+	     tries++) {
+		if (tries > 0)
+			usleep(1000);
+		comm.clear();
+		FILE *f = fopen((proc + "/comm").c_str(), "r");
+		if (f == nullptr)
+			continue;
+		int ch;
+		while ((ch = getc(f)) != EOF && ch != '\n')
+			comm += static_cast<char>(ch);
+		fclose(f);
+	}
+	DIR *dir = opendir((proc + "/fd").c_str());
+	if (comm != "ternary-search" || dir == nullptr) {
+		ADD_FAILURE() << "cannot see the program's descriptors";
+		if (dir != nullptr)
+			closedir(dir);
+		return "";
+	}
+	std::vector<int> fds;
+	while (const struct dirent *d = readdir(dir))
+		if (d->d_name[0] != '.')
+			fds.push_back(std::stoi(d->d_name));
+	closedir(dir);
+	std::sort(fds.begin(), fds.end());
+	std::string list;
+	for (int fd : fds) {
+		if (!list.empty())
+			list += ' ';
+		list += std::to_string(fd);
+	}
+	return list;
+}
+
+/* In the child: puts fd in place of to, or gives up at once. */
+void
+place(int fd, int to)
+{
+	if (fd < 0 || dup2(fd, to) < 0)
+		_exit(setup_failed);
+}
+
+/*
+ * Runs the program with input on stdin, or with stdin or stdout replaced,
+ * and with args after its name.  The input is a file that the program
+ * shares with this process, so what it leaves unread shows afterwards.
  */
 run_result
 run(const std::string &input, stream in = stream::normal,
-    stream out = stream::normal)
+    stream out = stream::normal, const std::vector<std::string> &args = {})
 {
 	FILE *in_f = tmpfile();
 	FILE *out_f = tmpfile();
 	FILE *err_f = tmpfile();
+	bool piped = in == stream::endless_digits || in == stream::watched;
 	int pipe_fds[2] = { -1, -1 };
-	run_result r{ "", "", "", -1 };
+	run_result r{ "", "", "", "", -1 };
 
 	if (in_f == nullptr || out_f == nullptr || err_f == nullptr ||
-	    (in == stream::endless_digits && pipe(pipe_fds) != 0)) {
+	    (piped && pipe(pipe_fds) != 0)) {
 		ADD_FAILURE() << "cannot make the program's streams";
 		return r;
 	}
@@ -95,40 +167,57 @@ run(const std::string &input, stream in = stream::normal,
 	fflush(in_f);
 	rewind(in_f);
 
+	std::string name = "ternary-search";
+	std::vector<char *> argv{ name.data() };
+	std::vector<std::string> arg_copies(args);
+	for (std::string &a : arg_copies)
+		argv.push_back(a.data());
+	argv.push_back(nullptr);
+
 	pid_t pid = fork();
 	if (pid == 0) {
 		if (in == stream::closed)
 			close(0);
 		else if (in == stream::directory)
-			dup2(open("/", O_RDONLY), 0);
-		else if (in == stream::endless_digits)
-			dup2(pipe_fds[0], 0);
+			place(open("/", O_RDONLY), 0);
+		else if (piped)
+			place(pipe_fds[0], 0);
 		else
-			dup2(fileno(in_f), 0);
-		if (in == stream::endless_digits) {
-			close(pipe_fds[0]);
-			close(pipe_fds[1]);
-		}
+			place(fileno(in_f), 0);
 		if (out == stream::closed)
 			close(1);
 		else if (out == stream::dev_full)
-			dup2(open("/dev/full", O_WRONLY), 1);
+			place(open("/dev/full", O_WRONLY), 1);
 		else
-			dup2(fileno(out_f), 1);
-		dup2(fileno(err_f), 2);
-		execl(PROGRAM_PATH, "ternary-search",
-		    static_cast<char *>(nullptr));
+			place(fileno(out_f), 1);
+		place(fileno(err_f), 2);
+		closefrom(3);
+		execv(PROGRAM_PATH, argv.data());
 		_exit(127);
 	}
-	if (in == stream::endless_digits) {
+	if (piped) {
 		close(pipe_fds[0]);
-		if (pid > 0)
+		void (*old)(int) = signal(SIGPIPE, SIG_IGN);
+		if (pid > 0 && in == stream::endless_digits) {
 			feed_digits(pipe_fds[1], pid);
+		} else if (pid > 0) {
+			r.fds = watch_fds(pid);
+			if (write(pipe_fds[1], input.data(), input.size()) < 0)
+				ADD_FAILURE() << "cannot write the input";
+		}
 		close(pipe_fds[1]);
+		signal(SIGPIPE, old);
 	}
 	int status = 0;
-	if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+	pid_t waited = -1;
+	if (pid > 0)
+		while (
+		    (waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR)
+			continue;
+	if (waited != pid) {
 		ADD_FAILURE() << "cannot run " << PROGRAM_PATH;
+	} else if (WIFEXITED(status) && WEXITSTATUS(status) == setup_failed) {
+		ADD_FAILURE() << "cannot set up the program's streams";
 	} else {
 		r.rest = slurp_from(fileno(in_f));
 		r.out = slurp(out_f);
@@ -141,75 +230,10 @@ run(const std::string &input, stream in = stream::normal,
 	return r;
 }
 
-struct summary {
-	bool well_formed;
-	int steps;
-	long long lo, hi;
-	std::string result;
-};
-
 /*
- * Takes a number at s[pos] as "%lld" writes it (no plus sign, no leading
- * zeros, no "-0"), moving pos past it.
+ * A successful run: every step by the rule, the given figures, and the
+ * result alone after the last step.
  */
-bool
-take_number(const std::string &s, size_t &pos, long long &v)
-{
-	size_t start = pos;
-	size_t digits;
-
-	if (pos < s.size() && s[pos] == '-')
-		pos++;
-	digits = pos;
-	while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9')
-		pos++;
-	if (pos == digits ||
-	    (s[digits] == '0' && (pos - digits > 1 || digits > start)))
-		return false;
-	v = std::stoll(s.substr(start, pos - start));
-	return true;
-}
-
-bool
-take_text(const std::string &s, size_t &pos, const std::string &text)
-{
-	if (s.compare(pos, text.size(), text) != 0)
-		return false;
-	pos += text.size();
-	return true;
-}
-
-/*
- * Splits a trace into its five-line steps and the unterminated result,
- * keeping the interval of the last step.
- */
-summary
-summarize(const std::string &out)
-{
-	summary s{ false, 0, 0, 0, "" };
-	size_t pos = 0;
-	long long f1, f2, m1, m2, lo, hi, result;
-
-	for (;;) {
-		size_t at = pos;
-		if (!(take_number(out, at, f1) && take_text(out, at, "\n") &&
-			take_number(out, at, f2) && take_text(out, at, " \n") &&
-			take_number(out, at, m1) && take_text(out, at, "\n") &&
-			take_number(out, at, m2) && take_text(out, at, " ") &&
-			take_number(out, at, lo) && take_text(out, at, " ") &&
-			take_number(out, at, hi) && take_text(out, at, "\n\n")))
-			break;
-		s.steps++;
-		s.lo = lo;
-		s.hi = hi;
-		pos = at;
-	}
-	s.result = out.substr(pos);
-	s.well_formed =
-	    s.steps > 0 && take_number(out, pos, result) && pos == out.size();
-	return s;
-}
-
 void
 expect_run_of(
     const run_result &r, const expected_run &e, const std::string &input)
@@ -217,12 +241,12 @@ expect_run_of(
 	SCOPED_TRACE("input \"" + input + "\"");
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.err, "");
-	summary s = summarize(r.out);
-	ASSERT_TRUE(s.well_formed) << r.out;
-	EXPECT_EQ(s.result, std::to_string(e.result));
-	EXPECT_EQ(s.steps, e.steps);
-	EXPECT_EQ(s.lo, e.lo);
-	EXPECT_EQ(s.hi, e.hi);
+	trace t = parse_trace(r.out);
+	EXPECT_EQ(t.rest, std::to_string(e.result)) << r.out;
+	ASSERT_EQ(t.steps.size(), static_cast<size_t>(e.steps)) << r.out;
+	EXPECT_EQ(t.steps.back().lo, e.lo);
+	EXPECT_EQ(t.steps.back().hi, e.hi);
+	expect_by_rule(e.test_no, t, e.result);
 }
 
 /* A failed run: status 1, one line on stderr and, unless said, no output. */
@@ -392,6 +416,35 @@ TEST(Program, ReportsAWriteToAFullDevice)
 TEST(Program, ReportsAWriteToAClosedStandardOutput)
 {
 	expect_write_failure(stream::closed, "Bad file descriptor");
+}
+
+TEST(Program, IgnoresItsArguments)
+{
+	const std::vector<std::string> arg_sets[] = { { "--help" },
+		{ "-x", "0" }, { "19" }, { "" }, { "--", "-" } };
+	run_result plain = run("7 rest");
+	expect_run_of(plain, expected_runs[7], "7 rest");
+	for (const auto &args : arg_sets) {
+		SCOPED_TRACE("first argument \"" + args[0] + "\"");
+		run_result r =
+		    run("7 rest", stream::normal, stream::normal, args);
+		EXPECT_EQ(r.status, 0);
+		EXPECT_EQ(r.err, "");
+		EXPECT_EQ(r.out, plain.out);
+		EXPECT_EQ(r.rest, " rest");
+		expect_failure(run("25", stream::normal, stream::normal, args),
+		    "test number 25 is out of range 0-19");
+	}
+}
+
+TEST(Program, HoldsOnlyTheStandardStreams)
+{
+	if (access("/proc/self/fd", R_OK) != 0)
+		GTEST_SKIP() << "no /proc here";
+	/* The newline ends the number without waiting for end of input. */
+	run_result r = run("5\n", stream::watched);
+	EXPECT_EQ(r.fds, "0 1 2");
+	expect_run_of(r, expected_runs[5], "5\n");
 }
 
 } // namespace

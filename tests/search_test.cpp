@@ -1,12 +1,13 @@
-/* search_test.cpp - what each search spends of the budget and what it finds */
+/* search_test.cpp - every step each search writes, what it spends and what it
+ * finds */
 /* SPDX-License-Identifier: ISC */
 #include "expected_runs.h"
 #include "oracle.h"
 #include "search.h"
+#include "trace.h"
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -17,7 +18,7 @@ namespace {
 struct traced {
 	long long best;
 	int spent;
-	std::string trace;
+	std::string out;
 };
 
 /* Runs one search from a fresh budget, keeping what it writes. */
@@ -26,25 +27,30 @@ run_search(int idx)
 {
 	traced t{ 0, 0, "" };
 	FILE *f = tmpfile();
-	if (f == nullptr) {
-		ADD_FAILURE() << "tmpfile failed";
+	int saved = -1;
+
+	fflush(stdout);
+	if (f == nullptr || (saved = dup(1)) < 0 || dup2(fileno(f), 1) < 0) {
+		ADD_FAILURE() << "cannot capture standard output";
+		if (saved >= 0)
+			close(saved);
+		if (f != nullptr)
+			fclose(f);
 		return t;
 	}
-	fflush(stdout);
-	int saved = dup(1);
-	dup2(fileno(f), 1);
 
 	count_ss = 120;
 	t.best = search(idx);
 	t.spent = 120 - count_ss;
 
 	fflush(stdout);
-	dup2(saved, 1);
+	if (dup2(saved, 1) < 0)
+		ADD_FAILURE() << "cannot restore standard output";
 	close(saved);
 	rewind(f);
 	int ch;
 	while ((ch = getc(f)) != EOF)
-		t.trace += static_cast<char>(ch);
+		t.out += static_cast<char>(ch);
 	fclose(f);
 	return t;
 }
@@ -56,8 +62,22 @@ TEST(Search, EachTestSpendsItsCallsAndFindsItsMinimum)
 		traced t = run_search(e.test_no);
 		EXPECT_EQ(t.spent, e.calls);
 		EXPECT_EQ(t.best, e.result);
-		EXPECT_EQ(std::count(t.trace.begin(), t.trace.end(), '\n'),
-		    5 * e.steps);
+		trace tr = parse_trace(t.out);
+		EXPECT_EQ(tr.rest, "");
+		ASSERT_EQ(tr.steps.size(), static_cast<size_t>(e.steps));
+		EXPECT_EQ(tr.steps.back().lo, e.lo);
+		EXPECT_EQ(tr.steps.back().hi, e.hi);
+	}
+}
+
+TEST(Search, EveryStepOfEveryTestFollowsTheRule)
+{
+	for (const expected_run &e : expected_runs) {
+		SCOPED_TRACE("test " + std::to_string(e.test_no));
+		traced t = run_search(e.test_no);
+		trace tr = parse_trace(t.out);
+		EXPECT_EQ(tr.rest, "");
+		expect_by_rule(e.test_no, tr, t.best);
 	}
 }
 

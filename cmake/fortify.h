@@ -1,0 +1,13 @@
+/* fortify.h - fortifies the C library's calls at the toolchain's level, or at 2
+ */
+/* SPDX-License-Identifier: ISC */
+/*
+ * Included ahead of every source of the release build, after the command
+ * line's definitions, so that a level the compiler or CXXFLAGS already
+ * chose is kept without a redefinition, and one that turns fortification
+ * off is raised to 2.
+ */
+#if !defined(_FORTIFY_SOURCE) || _FORTIFY_SOURCE < 1
+#undef _FORTIFY_SOURCE
+#define _FORTIFY_SOURCE 2
+#endif

@@ -1,0 +1,66 @@
+/* io.cpp - reading the test number and closing the output stream */
+/* SPDX-License-Identifier: ISC */
+#include "io.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+
+/*
+ * The C locale's white space, which this program never leaves, spelt out:
+ * isspace() would fetch the locale's table through the C library on every
+ * call to give the same answer.
+ */
+static bool
+is_space(int ch)
+{
+	return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
+
+const char *
+read_number(FILE *in, long long *out)
+{
+	int ch;
+	bool neg = false;
+	bool digits = false;
+	long long v = 0;
+
+	do
+		ch = getc(in);
+	while (is_space(ch));
+	if (ch == EOF)
+		return "no test number on standard input";
+	if (ch == '-' || ch == '+') {
+		neg = ch == '-';
+		ch = getc(in);
+	}
+	/* Accumulated toward its sign, so that LLONG_MIN is reachable too. */
+	for (; isdigit(ch); ch = getc(in)) {
+		int d = ch - '0';
+		if (neg ? v < (LLONG_MIN + d) / 10 : v > (LLONG_MAX - d) / 10)
+			return "test number is beyond the 64-bit range";
+		v = v * 10 + (neg ? -d : d);
+		digits = true;
+	}
+	if (ch != EOF)
+		ungetc(ch, in);
+	if (!digits)
+		return "test number is not a decimal integer";
+	*out = v;
+	return nullptr;
+}
+
+int
+close_stream(FILE *out)
+{
+	bool failed = ferror_unlocked(out);
+
+	if (fclose(out) != 0)
+		return EOF;
+	if (failed) {
+		/* The failed write's own reason is gone by now. */
+		errno = 0;
+		return EOF;
+	}
+	return 0;
+}

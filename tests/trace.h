@@ -1,0 +1,32 @@
+/* trace.h - reads a search trace back and checks it against the narrowing rule
+ */
+/* SPDX-License-Identifier: ISC */
+#ifndef TRACE_H
+#define TRACE_H
+
+#include <string>
+#include <vector>
+
+struct step {
+	long long f1, f2, m1, m2, lo, hi;
+};
+
+struct trace {
+	std::vector<step> steps;
+	std::string rest; /* what follows the last step */
+};
+
+/*
+ * Splits output into its five-line steps, every number as "%lld" writes
+ * it, up to the first text that is not one.
+ */
+trace parse_trace(const std::string &out);
+
+/*
+ * Fails the current test unless every step of the trace of test idx
+ * follows from the one before it and the test function's own values, and
+ * result is the least value over the interval the last step left.
+ */
+void expect_by_rule(int idx, const trace &t, long long result);
+
+#endif
