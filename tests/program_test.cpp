@@ -89,34 +89,52 @@ feed_digits(int fd, pid_t reader)
 	}
 }
 
+/* The name and the state letter in /proc/<pid>/stat, as "name S". */
+std::string
+name_and_state(const std::string &proc)
+{
+	FILE *f = fopen((proc + "/stat").c_str(), "r");
+	std::string stat;
+	int ch;
+
+	if (f == nullptr)
+		return "";
+	while ((ch = getc(f)) != EOF && ch != '\n')
+		stat += static_cast<char>(ch);
+	fclose(f);
+	size_t open = stat.find('(');
+	size_t close = stat.rfind(')');
+	if (open == std::string::npos || close == std::string::npos ||
+	    close + 2 >= stat.size())
+		return "";
+	return stat.substr(open + 1, close - open - 1) + " " + stat[close + 2];
+}
+
 /*
- * Waits until the child has become the program, then lists the
- * descriptors it holds, in increasing order.
+ * Waits until the child has become the program and sleeps, waiting for its
+ * input, then lists the descriptors it holds, in increasing order.  The
+ * sanitizers' start-up opens files of its own for a moment before then.
  */
 std::string
 watch_fds(pid_t pid)
 {
 	const std::string proc = "/proc/" + std::to_string(pid);
-	std::string comm;
+	const std::string waiting = "ternary-search S";
+	std::string seen;
 
-	for (int tries = 0; tries < 10000 && comm != "ternary-search";
-	     tries++) {
+	for (int tries = 0; tries < 10000 && seen != waiting; tries++) {
 		if (tries > 0)
 			usleep(1000);
-		comm.clear();
-		FILE *f = fopen((proc + "/comm").c_str(), "r");
-		if (f == nullptr)
-			continue;
-		int ch;
-		while ((ch = getc(f)) != EOF && ch != '\n')
-			comm += static_cast<char>(ch);
-		fclose(f);
+		seen = name_and_state(proc);
+	}
+	if (seen != waiting) {
+		ADD_FAILURE()
+		    << "the program is not waiting for input: " << seen;
+		return "";
 	}
 	DIR *dir = opendir((proc + "/fd").c_str());
-	if (comm != "ternary-search" || dir == nullptr) {
-		ADD_FAILURE() << "cannot see the program's descriptors";
-		if (dir != nullptr)
-			closedir(dir);
+	if (dir == nullptr) {
+		ADD_FAILURE() << "cannot list " << proc << "/fd";
 		return "";
 	}
 	std::vector<int> fds;
