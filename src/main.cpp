@@ -23,12 +23,13 @@ int
 main()
 {
 	/*
-	 * Process start-up costs about as much as the search itself, so
-	 * stdio gets buffers that need no malloc, and standard output no
-	 * locking, which this single-threaded program has no use for (its
-	 * error flags are read with the _unlocked forms for the same
-	 * reason).  Even on a terminal the output is fully buffered: the
-	 * whole run takes milliseconds.
+	 * The program's own work is of the order of process start-up (half
+	 * of it on test 5, half as much again on test 0), so what start-up
+	 * costs counts: stdio gets buffers that need no malloc, and standard
+	 * output no locking, which this single-threaded program has no use
+	 * for (its error flags are read with the _unlocked forms for the
+	 * same reason).  Even on a terminal the output is fully buffered:
+	 * the whole run takes milliseconds.
 	 */
 	static char in_buf[BUFSIZ];
 	static char out_buf[BUFSIZ];
