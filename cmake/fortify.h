@@ -1,5 +1,4 @@
-/* fortify.h - fortifies the C library's calls at the toolchain's level, or at 2
- */
+/* fortify.h - the fortify level: the toolchain's own, or else 2 */
 /* SPDX-License-Identifier: ISC */
 /*
  * Included ahead of every source of the release build, after the command

@@ -89,6 +89,8 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/cpack_options.cmake.in
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_options.cmake)
 
 set(CPACK_GENERATOR DEB)
+# cpack's own source packaging, which cpack_options.cmake refuses, would
+# otherwise try four formats, and refuse each.
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
