@@ -3,10 +3,13 @@
 # SPDX-License-Identifier: ISC
 #
 # Builds the release program and a trivial one (main returns 0) in the same
-# tree, then for a few test numbers prints the instruction count under
-# callgrind and the peak resident memory of each, and the difference: the
-# program's own cost.  Programs named as arguments are measured the same
-# way, for comparison.
+# tree, and the plain C peer (bench/peer.c: the same search, with scanf and
+# printf) with the C compiler at -O2.  For each input it prints the
+# instruction count under callgrind and the peak resident memory of each,
+# and the difference: the program's own cost.  The inputs are tests 0, 5
+# and 14, and test 5 after 1 MiB of white space and after 1 MiB of leading
+# zeros.  Then each input's own instructions are compared with the peer's.
+# Programs named as arguments are measured the same way, for comparison.
 #
 # Every program runs with an empty environment: the dynamic loader scans
 # the environment at start-up, so a large one adds tens of thousands of
@@ -14,29 +17,39 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-for tool in valgrind /usr/bin/time; do
+for tool in valgrind /usr/bin/time "${CC:-cc}"; do
 	if ! command -v "$tool" >/dev/null 2>&1; then
-		echo "cost.sh: $tool is needed (Debian packages valgrind and time)" >&2
+		echo "cost.sh: $tool is needed (Debian packages valgrind, time and gcc)" >&2
 		exit 1
 	fi
 done
 
 cmake --preset release >/dev/null
 cmake --build --preset release --target ternary-search trivial >/dev/null
-triv=build/release/bench/trivial
+bench=build/release/bench
+triv=$bench/trivial
+peer=$bench/peer
+"${CC:-cc}" -O2 -o "$peer" bench/peer.c
+
+inputs=(0 5 14 spaces zeros)
+mib=1048576
+for t in 0 5 14; do
+	echo "$t" >"$bench/input-$t"
+done
+{ head -c $mib /dev/zero | tr '\0' ' '; echo 5; } >"$bench/input-spaces"
+{ head -c $mib /dev/zero | tr '\0' '0'; echo 5; } >"$bench/input-zeros"
 
 instructions() {
 	env -i "$(command -v valgrind)" --tool=callgrind \
-	    --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+	    --callgrind-out-file=/dev/null "$2" <"$1" 2>&1 >/dev/null |
 	    sed -n 's/.*Collected : //p'
 }
 
 # Peak resident set in KiB, the least of five runs, since it varies a little.
 peak() {
-	local input=$1 best= kib
-	shift
+	local best= kib
 	for _ in 1 2 3 4 5; do
-		kib=$(echo "$input" | env -i /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1)
+		kib=$(env -i /usr/bin/time -f %M "$2" <"$1" 2>&1 >/dev/null | tail -n 1)
 		if [ -z "$best" ] || [ "$kib" -lt "$best" ]; then
 			best=$kib
 		fi
@@ -45,20 +58,36 @@ peak() {
 }
 
 row() {
-	printf '%-5s %14s %14s %14s %10s %10s %10s\n' "$@"
+	printf '%-7s %14s %14s %14s %10s %10s %10s\n' "$@"
 }
 
-for prog in build/release/ternary-search "$@"; do
+declare -A trivial_cost own_cost
+for t in "${inputs[@]}"; do
+	trivial_cost[$t]=$(instructions "$bench/input-$t" "$triv")
+done
+
+for prog in build/release/ternary-search "$peer" "$@"; do
 	libs=$(ldd "$prog" | awk '/libstdc\+\+|libgcc_s/ { print $1 }' | tr '\n' ' ')
 	echo "$prog"
 	echo "C++ runtime libraries linked: ${libs:-none}"
-	row test instructions trivial own 'peak KiB' trivial own
-	for t in 0 5 14; do
-		pi=$(echo $t | instructions "$prog")
-		ti=$(echo $t | instructions "$triv")
-		pm=$(peak $t "$prog")
-		tm=$(peak $t "$triv")
+	row input instructions trivial own 'peak KiB' trivial own
+	for t in "${inputs[@]}"; do
+		input=$bench/input-$t
+		pi=$(instructions "$input" "$prog")
+		ti=${trivial_cost[$t]}
+		pm=$(peak "$input" "$prog")
+		tm=$(peak "$input" "$triv")
+		own_cost[$prog,$t]=$((pi - ti))
 		row "$t" "$pi" "$ti" $((pi - ti)) "$pm" "$tm" $((pm - tm))
 	done
 	echo
+done
+
+echo "own instructions against the peer's"
+printf '%-7s %14s %14s %8s\n' input program peer ratio
+for t in "${inputs[@]}"; do
+	p=${own_cost[build/release/ternary-search,$t]}
+	q=${own_cost[$peer,$t]}
+	printf '%-7s %14s %14s %8s\n' "$t" "$p" "$q" \
+	    "$(awk -v p="$p" -v q="$q" 'BEGIN { printf "%.3f", p / q }')"
 done

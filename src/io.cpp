@@ -2,19 +2,24 @@
 /* SPDX-License-Identifier: ISC */
 #include "io.h"
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 
 /*
- * The C locale's white space, which this program never leaves, spelt out:
- * isspace() would fetch the locale's table through the C library on every
- * call to give the same answer.
+ * The C locale's white space and digits, which this program never leaves,
+ * spelt out: isspace() and isdigit() would fetch the locale's table
+ * through the C library on every call to give the same answer.
  */
 static bool
 is_space(int ch)
 {
 	return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
+
+static bool
+is_digit(int ch)
+{
+	return ch >= '0' && ch <= '9';
 }
 
 const char *
@@ -26,16 +31,16 @@ read_number(FILE *in, long long *out)
 	long long v = 0;
 
 	do
-		ch = getc(in);
+		ch = getc_unlocked(in);
 	while (is_space(ch));
 	if (ch == EOF)
 		return "no test number on standard input";
 	if (ch == '-' || ch == '+') {
 		neg = ch == '-';
-		ch = getc(in);
+		ch = getc_unlocked(in);
 	}
 	/* Accumulated toward its sign, so that LLONG_MIN is reachable too. */
-	for (; isdigit(ch); ch = getc(in)) {
+	for (; is_digit(ch); ch = getc_unlocked(in)) {
 		int d = ch - '0';
 		if (neg ? v < (LLONG_MIN + d) / 10 : v > (LLONG_MAX - d) / 10)
 			return "test number is beyond the 64-bit range";

@@ -9,6 +9,9 @@
 #ifndef HAVE_FERROR_UNLOCKED
 #define ferror_unlocked ferror
 #endif
+#ifndef HAVE_GETC_UNLOCKED
+#define getc_unlocked getc
+#endif
 
 /*
  * Reads a number from in as scanf's "%lld" would: white space skipped, an
@@ -16,7 +19,9 @@
  * which is left unread.  Unlike scanf, a value beyond the 64-bit range is
  * reported, and reading stops just after the digit that takes it there.
  * Returns nullptr with the number stored, or why there is none; on a read
- * error the stream's error flag is set and errno holds the reason.
+ * error the stream's error flag is set and errno holds the reason.  The
+ * stream is read without taking its lock: it must not be shared with
+ * another thread meanwhile.
  */
 const char *read_number(FILE *in, long long *out);
 

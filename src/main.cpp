@@ -27,9 +27,11 @@ main()
 	 * of it on test 5, half as much again on test 0), so what start-up
 	 * costs counts: stdio gets buffers that need no malloc, and standard
 	 * output no locking, which this single-threaded program has no use
-	 * for (its error flags are read with the _unlocked forms for the
-	 * same reason).  Even on a terminal the output is fully buffered:
-	 * the whole run takes milliseconds.
+	 * for.  For the same reason the input is read and the error flags
+	 * are tested with the _unlocked forms: a long run of white space or
+	 * zeros before the number would otherwise cost a call and a lock
+	 * for every character.  Even on a terminal the output is fully
+	 * buffered: the whole run takes milliseconds.
 	 */
 	static char in_buf[BUFSIZ];
 	static char out_buf[BUFSIZ];

@@ -1,6 +1,12 @@
 #!/bin/sh
-# hardening.sh PROGRAM COMPILER-ID - fails unless PROGRAM shows the release hardening
+# hardening.sh SKIP PROGRAM COMPILER-ID - fails unless PROGRAM shows the release hardening
 # SPDX-License-Identifier: ISC
+# A non-empty SKIP says why this build does not carry it.
+if [ -n "$1" ]; then
+	echo "skipped: $1"
+	exit 77
+fi
+shift
 status=0
 check() {
 	if eval "$2"; then

@@ -3,6 +3,7 @@
 #include "oracle.h"
 
 #include <climits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,59 @@ const value_case value_cases[] = {
 	{ 5, 100000000, 1 },
 	{ 5, INT_MIN, 1 },
 };
+
+/*
+ * Every row at x = -1000, 0 and 1000, worked out by hand as
+ * A*1000000 -/+ B*1000 + C, C and A*1000000 + B*1000 + C.  Three points
+ * fix a quadratic, so a change to any one coefficient of a row shows in
+ * at least one of its three values.
+ */
+const struct {
+	int idx;
+	long long at_minus, at_zero, at_plus;
+} pinned_rows[] = {
+	{ 0, 1997002, 2, 2003002 },
+	{ 1, -999, 1, 1001 },
+	{ 2, 1001, 1, -999 },
+	{ 3, 200001000001, 1, -199998999999 },
+	{ 4, -199998999999, 1, 200001000001 },
+	{ 5, 1, 1, 1 },
+	{ 6, -1216526759, 15241, 1246557241 },
+	{ 7, 1246557241, 15241, -1216526759 },
+	{ 8, -7542141, -141, 17541859 },
+	{ 9, 17542141, 141, -7541859 },
+	{ 10, -4990, 10, 5010 },
+	{ 11, 8758011, 11, 11242011 },
+	{ 12, 10012152, 152, 9988152 },
+	{ 13, 4987859, -141, 5011859 },
+	{ 14, 5012141, 141, 4988141 },
+	{ 15, 1998000, 0, 2002000 },
+	{ 16, 998001, 1, 1002001 },
+	{ 17, 994009, 9, 1006009 },
+	{ 18, 3996001, 1, 4004001 },
+	{ 19, 8994001, 1, 9006001 },
+};
+
+/* A real answer, from a budget that has one left. */
+long long
+answer(int idx, int x)
+{
+	count_ss = 0;
+	return function(idx, x);
+}
+
+TEST(Oracle, EveryRowAtThreePoints)
+{
+	int next = 0;
+	for (const auto &r : pinned_rows) {
+		SCOPED_TRACE("row " + std::to_string(r.idx));
+		ASSERT_EQ(r.idx, next++) << "the rows are listed in order";
+		EXPECT_EQ(answer(r.idx, -1000), r.at_minus);
+		EXPECT_EQ(answer(r.idx, 0), r.at_zero);
+		EXPECT_EQ(answer(r.idx, 1000), r.at_plus);
+	}
+	EXPECT_EQ(next, ntests) << "every row is listed";
+}
 
 TEST(Oracle, BudgetStartsAt120)
 {

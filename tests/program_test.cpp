@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -89,67 +90,102 @@ feed_digits(int fd, pid_t reader)
 	}
 }
 
-/* The name and the state letter in /proc/<pid>/stat, as "name S". */
-std::string
-name_and_state(const std::string &proc)
+/* The state letter in /proc/<pid>/stat, or 0. */
+char
+state_of(const std::string &proc)
 {
 	FILE *f = fopen((proc + "/stat").c_str(), "r");
 	std::string stat;
 	int ch;
 
 	if (f == nullptr)
-		return "";
+		return 0;
 	while ((ch = getc(f)) != EOF && ch != '\n')
 		stat += static_cast<char>(ch);
 	fclose(f);
-	size_t open = stat.find('(');
+	/* The name in parentheses may hold anything, ")" included. */
 	size_t close = stat.rfind(')');
-	if (open == std::string::npos || close == std::string::npos ||
-	    close + 2 >= stat.size())
-		return "";
-	return stat.substr(open + 1, close - open - 1) + " " + stat[close + 2];
+	if (close == std::string::npos || close + 2 >= stat.size())
+		return 0;
+	return stat[close + 2];
+}
+
+/* Where the link at path points, or "". */
+std::string
+link_target(const std::string &path)
+{
+	char buf[4096];
+	ssize_t n = readlink(path.c_str(), buf, sizeof buf);
+	return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
+}
+
+/* The descriptors open in /proc/<pid>/fd, in increasing order. */
+std::vector<int>
+open_fds(const std::string &proc)
+{
+	std::vector<int> fds;
+	DIR *dir = opendir((proc + "/fd").c_str());
+	if (dir == nullptr)
+		return fds;
+	int own = dirfd(dir);
+	while (const struct dirent *d = readdir(dir))
+		if (d->d_name[0] != '.' && std::stoi(d->d_name) != own)
+			fds.push_back(std::stoi(d->d_name));
+	closedir(dir);
+	std::sort(fds.begin(), fds.end());
+	return fds;
 }
 
 /*
- * Waits until the child has become the program and sleeps, waiting for its
- * input, then lists the descriptors it holds, in increasing order.  The
- * sanitizers' start-up opens files of its own for a moment before then.
+ * Waits until the child runs the program and sleeps, waiting for its
+ * input, then lists the descriptors it holds, as "0 1 2".  The child is
+ * known by the file it executes, whatever its name; the sanitizers'
+ * start-up opens files of its own for a moment before it sleeps.
  */
 std::string
 watch_fds(pid_t pid)
 {
 	const std::string proc = "/proc/" + std::to_string(pid);
-	const std::string waiting = "ternary-search S";
-	std::string seen;
+	char *real = realpath(PROGRAM_PATH, nullptr);
+	const std::string program = real != nullptr ? real : PROGRAM_PATH;
+	bool waiting = false;
 
-	for (int tries = 0; tries < 10000 && seen != waiting; tries++) {
+	free(real);
+	for (int tries = 0; tries < 10000 && !waiting; tries++) {
 		if (tries > 0)
 			usleep(1000);
-		seen = name_and_state(proc);
+		waiting = link_target(proc + "/exe") == program &&
+		    state_of(proc) == 'S';
 	}
-	if (seen != waiting) {
-		ADD_FAILURE()
-		    << "the program is not waiting for input: " << seen;
+	if (!waiting) {
+		ADD_FAILURE() << "the program is not waiting for input: "
+			      << link_target(proc + "/exe") << " in state "
+			      << state_of(proc);
 		return "";
 	}
-	DIR *dir = opendir((proc + "/fd").c_str());
-	if (dir == nullptr) {
-		ADD_FAILURE() << "cannot list " << proc << "/fd";
-		return "";
-	}
-	std::vector<int> fds;
-	while (const struct dirent *d = readdir(dir))
-		if (d->d_name[0] != '.')
-			fds.push_back(std::stoi(d->d_name));
-	closedir(dir);
-	std::sort(fds.begin(), fds.end());
 	std::string list;
-	for (int fd : fds) {
+	for (int fd : open_fds(proc)) {
 		if (!list.empty())
 			list += ' ';
 		list += std::to_string(fd);
 	}
 	return list;
+}
+
+/*
+ * In the child: closes every descriptor above the standard three, with
+ * closefrom where the C library has it, else each that /proc lists.
+ */
+void
+close_others()
+{
+#ifdef HAVE_CLOSEFROM
+	closefrom(3);
+#else
+	for (int fd : open_fds("/proc/self"))
+		if (fd > 2)
+			close(fd);
+#endif
 }
 
 /* In the child: puts fd in place of to, or gives up at once. */
@@ -209,7 +245,7 @@ run(const std::string &input, stream in = stream::normal,
 		else
 			place(fileno(out_f), 1);
 		place(fileno(err_f), 2);
-		closefrom(3);
+		close_others();
 		execv(PROGRAM_PATH, argv.data());
 		_exit(127);
 	}
@@ -436,14 +472,37 @@ TEST(Program, ReportsAWriteToAClosedStandardOutput)
 	expect_write_failure(stream::closed, "Bad file descriptor");
 }
 
+/* A thousand arguments: options, numbers, words and one empty. */
+std::vector<std::string>
+many_arguments()
+{
+	std::vector<std::string> args;
+	for (int i = 0; i < 1000; i++) {
+		if (i == 500)
+			args.emplace_back("");
+		else if (i % 4 == 0)
+			args.push_back("--option-" + std::to_string(i));
+		else if (i % 4 == 1)
+			args.push_back("-" +
+			    std::string(1, static_cast<char>('a' + i % 26)));
+		else if (i % 4 == 2)
+			args.push_back(std::to_string(i % 40 - 20));
+		else
+			args.push_back("word" + std::to_string(i));
+	}
+	return args;
+}
+
 TEST(Program, IgnoresItsArguments)
 {
 	const std::vector<std::string> arg_sets[] = { { "--help" },
-		{ "-x", "0" }, { "19" }, { "" }, { "--", "-" } };
+		{ "-x", "0" }, { "19" }, { "" }, { "--", "-" },
+		many_arguments() };
 	run_result plain = run("7 rest");
 	expect_run_of(plain, expected_runs[7], "7 rest");
 	for (const auto &args : arg_sets) {
-		SCOPED_TRACE("first argument \"" + args[0] + "\"");
+		SCOPED_TRACE(std::to_string(args.size()) +
+		    " arguments, the first \"" + args[0] + "\"");
 		run_result r =
 		    run("7 rest", stream::normal, stream::normal, args);
 		EXPECT_EQ(r.status, 0);

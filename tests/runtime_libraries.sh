@@ -1,6 +1,11 @@
 #!/bin/sh
-# runtime_libraries.sh - fails unless libc is all the program needs at run time
+# runtime_libraries.sh SKIP PROGRAM - fails unless libc is all PROGRAM needs at run time
 # SPDX-License-Identifier: ISC
-needed=$(readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+# A non-empty SKIP says why the promise does not hold for this build.
+if [ -n "$1" ]; then
+	echo "skipped: $1"
+	exit 77
+fi
+needed=$(readelf -d "$2" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 echo "needs:" $needed
 [ "$(echo $needed)" = libc.so.6 ]

@@ -21,9 +21,9 @@ struct traced {
 	std::string out;
 };
 
-/* Runs one search from a fresh budget, keeping what it writes. */
+/* Runs one search from the given budget, keeping what it writes. */
 traced
-run_search(int idx)
+run_search(int idx, int budget = 120)
 {
 	traced t{ 0, 0, "" };
 	FILE *f = tmpfile();
@@ -39,9 +39,9 @@ run_search(int idx)
 		return t;
 	}
 
-	count_ss = 120;
+	count_ss = budget;
 	t.best = search(idx);
-	t.spent = 120 - count_ss;
+	t.spent = budget - count_ss;
 
 	fflush(stdout);
 	if (dup2(saved, 1) < 0)
@@ -79,6 +79,34 @@ TEST(Search, EveryStepOfEveryTestFollowsTheRule)
 		EXPECT_EQ(tr.rest, "");
 		expect_by_rule(e.test_no, tr, t.best);
 	}
+}
+
+/*
+ * With one real answer left, only the first call of the search gets it,
+ * and every later answer is 0, so the order of the calls shows in every
+ * step: f1, asked first, is the real value at m1, and f2 is 0.
+ */
+TEST(Search, AsksForM1ThenM2)
+{
+	for (const expected_run &e : expected_runs) {
+		SCOPED_TRACE("test " + std::to_string(e.test_no));
+		traced t = run_search(e.test_no, 0);
+		trace tr = parse_trace(t.out);
+		EXPECT_EQ(tr.rest, "");
+		expect_by_rule(e.test_no, tr, t.best, 0);
+		ASSERT_FALSE(tr.steps.empty());
+		const step &last = tr.steps.back();
+		EXPECT_EQ(t.spent,
+		    2 * static_cast<int>(tr.steps.size()) +
+			static_cast<int>(last.hi - last.lo + 1));
+		EXPECT_EQ(t.best, 0);
+	}
+
+	/* Test 0's first value is given: 2222222211111112 at -33333334. */
+	traced t = run_search(0, 0);
+	const std::string first = "2222222211111112\n0 \n"
+				  "-33333334\n33333333 -33333334 100000000\n\n";
+	EXPECT_EQ(t.out.substr(0, first.size()), first);
 }
 
 } // namespace

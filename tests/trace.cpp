@@ -80,10 +80,15 @@ parse_trace(const std::string &out)
 }
 
 void
-expect_by_rule(int idx, const trace &t, long long result)
+expect_by_rule(int idx, const trace &t, long long result, int budget)
 {
 	long long lo = search_lo;
 	long long hi = search_hi;
+	/* The call that finds the budget at 0 is the last real one. */
+	int left = budget;
+	auto answer = [&](long long x) {
+		return left-- >= 0 ? value(idx, x) : 0;
+	};
 
 	for (size_t n = 0; n < t.steps.size(); n++) {
 		const step &s = t.steps[n];
@@ -93,8 +98,8 @@ expect_by_rule(int idx, const trace &t, long long result)
 		long long d = hi - lo;
 		EXPECT_EQ(s.m1, lo + d / 3);
 		EXPECT_EQ(s.m2, lo + 2 * d / 3);
-		long long v1 = value(idx, s.m1);
-		long long v2 = value(idx, s.m2);
+		long long v1 = answer(s.m1);
+		long long v2 = answer(s.m2);
 		EXPECT_EQ(s.f1, v1);
 		EXPECT_EQ(s.f2, v2);
 		/* Equal values move both ends. */
@@ -104,8 +109,8 @@ expect_by_rule(int idx, const trace &t, long long result)
 		hi = s.hi;
 	}
 	ASSERT_LE(hi - lo, 3) << "the steps stop at " << lo << ".." << hi;
-	long long least = value(idx, lo);
+	long long least = answer(lo);
 	for (long long x = lo + 1; x <= hi; x++)
-		least = std::min(least, value(idx, x));
+		least = std::min(least, answer(x));
 	EXPECT_EQ(result, least);
 }

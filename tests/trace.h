@@ -24,9 +24,13 @@ trace parse_trace(const std::string &out);
 
 /*
  * Fails the current test unless every step of the trace of test idx
- * follows from the one before it and the test function's own values, and
- * result is the least value over the interval the last step left.
+ * follows from the one before it and the answers the oracle gives, and
+ * result is the least answer over the interval the last step left.  The
+ * answers are the test function's values while a budget that starts at
+ * budget lasts, and 0 after, taken in the order the search must ask: m1,
+ * then m2, at every step, then the last interval from its low end.
  */
-void expect_by_rule(int idx, const trace &t, long long result);
+void expect_by_rule(
+    int idx, const trace &t, long long result, int budget = 120);
 
 #endif
