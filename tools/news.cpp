@@ -325,7 +325,7 @@ std::string
 visible(const std::string &line)
 {
 	std::string v = "\"";
-	char buf[16];
+	char buf[32];
 
 	for (size_t i = 0; i < line.size();) {
 		size_t at = i;
