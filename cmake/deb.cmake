@@ -5,7 +5,12 @@
 # the build's install, its modes are set here, whatever the umask, and
 # dpkg-deb writes every member as root's with SOURCE_DATE_EPOCH's time, so
 # that the same sources give the same package whoever builds it, wherever.
-include(${CPACK_DEB_BUILD_INFO})
+if(CPACK_BUILD_CONFIG)
+	set(build_config ${CPACK_BUILD_CONFIG})
+else()
+	set(build_config ${CPACK_DEB_DEFAULT_CONFIG})
+endif()
+include(${CPACK_DEB_BUILD_INFO}${build_config}.cmake)
 
 function(run)
 	execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed)
@@ -102,11 +107,8 @@ output(arch dpkg --print-architecture)
 # changelog, with the modes Debian expects.
 set(root ${top}/debian/${package})
 file(REMOVE_RECURSE ${top}/debian)
-set(config "")
-if(CPACK_BUILD_CONFIG)
-	set(config --config ${CPACK_BUILD_CONFIG})
-endif()
-run(${CMAKE_COMMAND} --install ${binary_dir} ${config} --prefix ${root}/usr
+run(${CMAKE_COMMAND} --install ${binary_dir} --config ${build_config}
+	--prefix ${root}/usr
 	--component program --strip)
 set(doc ${root}/usr/${docdir})
 file(MAKE_DIRECTORY ${doc})

@@ -32,8 +32,9 @@ License: ISC
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
 	DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
 
-# What deb.cmake needs of this build, read back there as it stands.
-file(GENERATE OUTPUT ${deb_dir}/build.cmake CONTENT
+# What deb.cmake needs of this build, for each configuration, read back
+# there as it stands.
+file(GENERATE OUTPUT ${deb_dir}/build-$<CONFIG>.cmake CONTENT
 "set(binary_dir [==[${PROJECT_BINARY_DIR}]==])
 set(source_dir [==[${PROJECT_SOURCE_DIR}]==])
 set(deb_dir [==[${deb_dir}]==])
@@ -54,7 +55,14 @@ set(CPACK_GENERATOR External)
 set(CPACK_EXTERNAL_REQUESTED_VERSIONS "1.0")
 set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/deb.cmake)
 set(CPACK_EXTERNAL_ENABLE_STAGING OFF)
-set(CPACK_DEB_BUILD_INFO ${deb_dir}/build.cmake)
+set(CPACK_DEB_BUILD_INFO ${deb_dir}/build-)
+# cpack -C names the configuration to package; without it, the build
+# type, or Release in a multi-config tree, as cmake --install takes it.
+if(CMAKE_BUILD_TYPE)
+	set(CPACK_DEB_DEFAULT_CONFIG ${CMAKE_BUILD_TYPE})
+else()
+	set(CPACK_DEB_DEFAULT_CONFIG Release)
+endif()
 # cpack's own source packaging, which cpack_options.cmake refuses, would
 # otherwise try four formats, and refuse each.
 set(CPACK_SOURCE_GENERATOR TGZ)
