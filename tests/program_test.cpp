@@ -478,17 +478,21 @@ many_arguments()
 {
 	std::vector<std::string> args;
 	for (int i = 0; i < 1000; i++) {
-		if (i == 500)
-			args.emplace_back("");
-		else if (i % 4 == 0)
-			args.push_back("--option-" + std::to_string(i));
-		else if (i % 4 == 1)
-			args.push_back("-" +
-			    std::string(1, static_cast<char>('a' + i % 26)));
-		else if (i % 4 == 2)
-			args.push_back(std::to_string(i % 40 - 20));
-		else
-			args.push_back("word" + std::to_string(i));
+		std::string a;
+		if (i == 500) {
+		} else if (i % 4 == 0) {
+			a = "--option-";
+			a += std::to_string(i);
+		} else if (i % 4 == 1) {
+			a = "-";
+			a += static_cast<char>('a' + i % 26);
+		} else if (i % 4 == 2) {
+			a = std::to_string(i % 40 - 20);
+		} else {
+			a = "word";
+			a += std::to_string(i);
+		}
+		args.push_back(a);
 	}
 	return args;
 }
