@@ -2,7 +2,10 @@
 /* SPDX-License-Identifier: ISC */
 #include "news.h"
 
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
