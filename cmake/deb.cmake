@@ -12,14 +12,6 @@ else()
 endif()
 include(${CPACK_DEB_BUILD_INFO}${build_config}.cmake)
 
-function(run)
-	execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed)
-	if(failed)
-		list(JOIN ARGN " " shown)
-		message(FATAL_ERROR "deb.cmake: failed (${failed}): ${shown}")
-	endif()
-endfunction()
-
 # Sets out to the output of a command, which must succeed.
 function(output out)
 	execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE text
@@ -29,6 +21,11 @@ function(output out)
 		message(FATAL_ERROR "deb.cmake: failed (${failed}): ${shown}")
 	endif()
 	set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Runs a command, which must succeed, for what it does.
+function(run)
+	output(ignored ${ARGN})
 endfunction()
 
 # The maintainer, as dch finds it: DEBFULLNAME, else NAME; DEBEMAIL, else

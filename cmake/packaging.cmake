@@ -48,9 +48,7 @@ set(program [==[${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:ternary-search>]==])
 # cpack runs deb.cmake, which builds the package from a staged install
 # with dpkg-deb, as Debian's own tools do, so that modes, sizes and times
 # depend neither on the umask nor on the filesystem.
-configure_file(${CMAKE_CURRENT_LIST_DIR}/cpack_options.cmake.in
-	${PROJECT_BINARY_DIR}/cpack_options.cmake @ONLY)
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_options.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_options.cmake)
 set(CPACK_GENERATOR External)
 set(CPACK_EXTERNAL_REQUESTED_VERSIONS "1.0")
 set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/deb.cmake)

@@ -3,7 +3,6 @@
 #include "news.h"
 
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -93,11 +92,17 @@ width(const std::string &s)
 }
 
 std::string
+news_line(int line_no)
+{
+	return "NEWS line " + std::to_string(line_no);
+}
+
+std::string
 refusal(int line_no, const std::string &what, const std::string &line,
     const std::string &want)
 {
-	return "NEWS line " + std::to_string(line_no) + " " + what + ":\n  " +
-	    visible(line) + "\nExpected " + want + ".";
+	return news_line(line_no) + " " + what + ":\n  " + visible(line) +
+	    "\nExpected " + want + ".";
 }
 
 /* dpkg's order of a character in the non-digit part of a version. */
@@ -359,7 +364,6 @@ parse_news(const std::string &text, const std::string &package,
     std::vector<news_entry> &entries)
 {
 	enum { first, heading, blank, items } state = first;
-	std::map<std::string, int> seen;
 	std::string blanks;
 	size_t pos = 0;
 	int line_no = 0;
@@ -384,7 +388,7 @@ parse_news(const std::string &text, const std::string &package,
 			size_t keep = line.find_last_not_of(' ') + 1;
 			std::string shown = visible(line);
 			size_t col = width(visible(line.substr(0, keep))) - 1;
-			return "NEWS line " + std::to_string(line_no) +
+			return news_line(line_no) +
 			    " ends in white space:\n  " + shown + "\n  " +
 			    std::string(col, ' ') +
 			    std::string(line.size() - keep, '^') +
@@ -395,46 +399,41 @@ parse_news(const std::string &text, const std::string &package,
 				std::string &it = entries.back().items;
 				it.erase(it.find_last_not_of('\n') + 1);
 			} else if (state != first) {
-				return "NEWS line " + std::to_string(line_no) +
+				return news_line(line_no) +
 				    ": the entry above has no items";
 			}
 			if (end)
 				break;
 			std::string why;
 			if (!valid_version(version, why))
-				return "NEWS line " + std::to_string(line_no) +
-				    ": \"" + version +
+				return news_line(line_no) + ": \"" + version +
 				    "\" is not a valid Debian version: " + why;
 			if (date_days(date) < 0)
-				return "NEWS line " + std::to_string(line_no) +
-				    ": \"" + date + "\" is not a date";
-			auto dup = seen.find(version);
-			if (dup != seen.end())
-				return "NEWS line " + std::to_string(line_no) +
-				    ": version " + version +
-				    " is there already, on line " +
-				    std::to_string(dup->second);
+				return news_line(line_no) + ": \"" + date +
+				    "\" is not a date";
+			for (const news_entry &e : entries)
+				if (e.version == version)
+					return news_line(line_no) +
+					    ": version " + version +
+					    " is there already, on line " +
+					    std::to_string(e.line);
 			if (!entries.empty()) {
 				const news_entry &above = entries.back();
 				if (compare_versions(version, above.version) >=
 				    0)
-					return "NEWS line " +
-					    std::to_string(line_no) +
+					return news_line(line_no) +
 					    ": version " + version +
 					    " is not older than " +
 					    above.version + ", on line " +
 					    std::to_string(above.line) +
 					    " above it";
 				if (date > above.date)
-					return "NEWS line " +
-					    std::to_string(line_no) +
-					    ": date " + date +
-					    " is later than " + above.date +
-					    ", on line " +
+					return news_line(line_no) + ": date " +
+					    date + " is later than " +
+					    above.date + ", on line " +
 					    std::to_string(above.line) +
 					    " above it";
 			}
-			seen[version] = line_no;
 			entries.push_back({ version, date, line_no, "" });
 			state = heading;
 		} else if (state == heading && line.empty()) {
