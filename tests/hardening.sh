@@ -6,10 +6,11 @@ if [ -n "$1" ]; then
 	echo "skipped: $1"
 	exit 77
 fi
-shift
+program=$2
 status=0
+# check WHAT READELF-OPTION PATTERN: readelf's view of the program holds PATTERN.
 check() {
-	if eval "$2"; then
+	if readelf -W "$2" "$program" | grep -Eq "$3"; then
 		echo "ok: $1"
 	else
 		echo "missing: $1"
@@ -17,12 +18,9 @@ check() {
 	fi
 }
 # glibc fortifies printf in C++ only with g++'s __builtin_va_arg_pack.
-if [ "$2" = GNU ]; then
-	check "fortified printf (__printf_chk)" \
-	    "readelf -W --dyn-syms '$1' | grep -q ' __printf_chk'"
+if [ "$3" = GNU ]; then
+	check "fortified printf (__printf_chk)" --dyn-syms ' __printf_chk'
 fi
-check "read-only relocations (a GNU_RELRO segment)" \
-    "readelf -W -l '$1' | grep -q GNU_RELRO"
-check "position-independent executable (type DYN)" \
-    "readelf -W -h '$1' | grep -Eq 'Type: +DYN'"
+check "read-only relocations (a GNU_RELRO segment)" -l GNU_RELRO
+check "position-independent executable (type DYN)" -h 'Type: +DYN'
 exit $status
