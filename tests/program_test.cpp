@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,7 +32,18 @@ enum class stream {
 	dev_full,
 	directory,
 	endless_digits,
-	watched
+	watched,
+	gone_reader /* a pipe whose reader has closed it */
+};
+
+/*
+ * How the program is to end when a write is refused: by SIGPIPE or
+ * SIGXFSZ, as by default, or with those ignored, by the error alone; and
+ * the largest file it may write, or -1 for no limit.
+ */
+struct limits {
+	bool ignore_signals = false;
+	long file_size = -1;
 };
 
 /* The child's exit status when it cannot set up the program's streams. */
@@ -43,6 +55,7 @@ struct run_result {
 	std::string rest; /* what the program left of a file on stdin */
 	std::string fds;  /* the watched program's descriptors, as "0 1 2" */
 	int status;	  /* exit status, or -1 when the program did not exit */
+	int signal;	  /* the signal that ended it, or 0 */
 };
 
 /* Reads fd from its offset to the end. */
@@ -203,20 +216,26 @@ place(int fd, int to)
  */
 run_result
 run(const std::string &input, stream in = stream::normal,
-    stream out = stream::normal, const std::vector<std::string> &args = {})
+    stream out = stream::normal, const std::vector<std::string> &args = {},
+    const limits &lim = {})
 {
 	FILE *in_f = tmpfile();
 	FILE *out_f = tmpfile();
 	FILE *err_f = tmpfile();
 	bool piped = in == stream::endless_digits || in == stream::watched;
 	int pipe_fds[2] = { -1, -1 };
-	run_result r{ "", "", "", "", -1 };
+	int gone_fds[2] = { -1, -1 };
+	run_result r{ "", "", "", "", -1, 0 };
 
 	if (in_f == nullptr || out_f == nullptr || err_f == nullptr ||
-	    (piped && pipe(pipe_fds) != 0)) {
+	    (piped && pipe(pipe_fds) != 0) ||
+	    (out == stream::gone_reader && pipe(gone_fds) != 0)) {
 		ADD_FAILURE() << "cannot make the program's streams";
 		return r;
 	}
+	/* Gone before the program starts, so that its one write fails. */
+	if (out == stream::gone_reader)
+		close(gone_fds[0]);
 	fputs(input.c_str(), in_f);
 	fflush(in_f);
 	rewind(in_f);
@@ -242,13 +261,27 @@ run(const std::string &input, stream in = stream::normal,
 			close(1);
 		else if (out == stream::dev_full)
 			place(open("/dev/full", O_WRONLY), 1);
+		else if (out == stream::gone_reader)
+			place(gone_fds[1], 1);
 		else
 			place(fileno(out_f), 1);
 		place(fileno(err_f), 2);
 		close_others();
+		void (*disposition)(int) =
+		    lim.ignore_signals ? SIG_IGN : SIG_DFL;
+		signal(SIGPIPE, disposition);
+		signal(SIGXFSZ, disposition);
+		if (lim.file_size >= 0) {
+			auto size = static_cast<rlim_t>(lim.file_size);
+			struct rlimit rl = { size, size };
+			if (setrlimit(RLIMIT_FSIZE, &rl) != 0)
+				_exit(setup_failed);
+		}
 		execv(PROGRAM_PATH, argv.data());
 		_exit(127);
 	}
+	if (out == stream::gone_reader)
+		close(gone_fds[1]);
 	if (piped) {
 		close(pipe_fds[0]);
 		void (*old)(int) = signal(SIGPIPE, SIG_IGN);
@@ -277,6 +310,7 @@ run(const std::string &input, stream in = stream::normal,
 		r.out = slurp(out_f);
 		r.err = slurp(err_f);
 		r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+		r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 	}
 	fclose(in_f);
 	fclose(out_f);
@@ -470,6 +504,48 @@ TEST(Program, ReportsAWriteToAFullDevice)
 TEST(Program, ReportsAWriteToAClosedStandardOutput)
 {
 	expect_write_failure(stream::closed, "Bad file descriptor");
+}
+
+/*
+ * A refused write ends the program by its signal, as it ends other tools,
+ * or, with the signal ignored, with status 1 and the reason; either way
+ * what arrived is the start of the output.  The whole output goes out in
+ * one write at the end, so nothing reaches a pipe whose reader has gone,
+ * and the first 100 bytes reach a file limited to 100.
+ */
+TEST(Program, EndsByTheSignalOrReportsARefusedWrite)
+{
+	const std::string whole = run("0").out;
+	ASSERT_GT(whole.size(), 100U);
+	const struct {
+		stream out;
+		limits lim;
+		int signal;
+		const char *err;
+		size_t arrived;
+	} cases[] = {
+		{ stream::gone_reader, { true, -1 }, 0,
+		    "cannot write standard output: Broken pipe", 0 },
+		{ stream::gone_reader, { false, -1 }, SIGPIPE, nullptr, 0 },
+		{ stream::normal, { true, 100 }, 0,
+		    "cannot write standard output: File too large", 100 },
+		{ stream::normal, { false, 100 }, SIGXFSZ, nullptr, 100 },
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(std::string(c.err != nullptr ? c.err : "") +
+		    " signal " + std::to_string(c.signal) + " limit " +
+		    std::to_string(c.lim.file_size));
+		run_result r = run("0", stream::normal, c.out, {}, c.lim);
+		if (c.signal != 0) {
+			EXPECT_EQ(r.signal, c.signal);
+			EXPECT_EQ(r.status, -1);
+			EXPECT_EQ(r.err, "");
+		} else {
+			EXPECT_EQ(r.signal, 0);
+			expect_failure(r, c.err, false);
+		}
+		EXPECT_EQ(r.out, whole.substr(0, c.arrived));
+	}
 }
 
 /* A thousand arguments: options, numbers, words and one empty. */
