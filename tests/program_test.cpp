@@ -276,6 +276,12 @@ run(const std::string &input, stream in = stream::normal,
 			struct rlimit rl = { size, size };
 			if (setrlimit(RLIMIT_FSIZE, &rl) != 0)
 				_exit(setup_failed);
+			/*
+			 * A coverage build writes its counters at exit,
+			 * which the limit refuses too; that complaint is
+			 * not the program's.
+			 */
+			setenv("GCOV_ERROR_FILE", "/dev/null", 1);
 		}
 		execv(PROGRAM_PATH, argv.data());
 		_exit(127);
