@@ -103,6 +103,13 @@ start refused 'deb.sh: TERNARY_SEARCH_MAINTAINER must be "Name <address>"' \
     'A <a@example.org>
 '
 
+# Without Debian's tools, the message says which package brings them.
+mkdir "$work/bin"
+ln -s "$(command -v basename)" "$work/bin/basename"
+ln -s "$(command -v sh)" "$work/bin/sh"
+start refused "deb.sh: dpkg-deb is missing; the package needs Debian's dpkg-dev" \
+    '' PATH="$work/bin" DEBFULLNAME=A DEBEMAIL=a@example.org
+
 # dpkg-gencontrol would put the value of a variable in place of ${HOME}.
 start refused 'deb.sh: the maintainer, from TERNARY_SEARCH_MAINTAINER, holds ${...}, which dpkg-gencontrol would replace' \
     'A ${HOME} <a@example.org>'
