@@ -63,8 +63,11 @@ close_stream(FILE *out)
 	if (fclose(out) != 0)
 		return EOF;
 	if (failed) {
-		/* The failed write's own reason is gone by now. */
-		errno = 0;
+		/*
+		 * The failed write's own reason is gone by now; EIO says no
+		 * more than that it failed.
+		 */
+		errno = EIO;
 		return EOF;
 	}
 	return 0;

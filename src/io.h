@@ -27,8 +27,8 @@ const char *read_number(FILE *in, long long *out);
 
 /*
  * Closes out, which flushes it, and returns 0 when everything written to
- * it arrived.  Otherwise returns EOF with errno set to the reason, or to 0
- * when only the error flag shows that an earlier write failed.
+ * it arrived.  Otherwise returns EOF with errno set to the reason, or to
+ * EIO when only the error flag shows that an earlier write failed.
  */
 int close_stream(FILE *out);
 

@@ -65,13 +65,9 @@ main()
 	printf("%lld", search(static_cast<int>(test_no)));
 
 	if (close_stream(stdout) != 0) {
-		if (errno == 0)
-			fputs("ternary-search: cannot write standard output\n",
-			    stderr);
-		else
-			fprintf(stderr,
-			    "ternary-search: cannot write standard output: %s\n",
-			    strerror(errno));
+		fprintf(stderr,
+		    "ternary-search: cannot write standard output: %s\n",
+		    strerror(errno));
 		return 1;
 	}
 	return 0;

@@ -225,7 +225,7 @@ TEST(Close, ReportsWhatBecameOfTheWrites)
 	ASSERT_TRUE(ferror(failed));
 	errno = ENOSPC;
 	EXPECT_EQ(close_stream(failed), EOF);
-	EXPECT_EQ(errno, 0) << strerror(errno);
+	EXPECT_EQ(errno, EIO) << strerror(errno);
 
 	/* The write fails as the close flushes it. */
 	FILE *pending = full_device(true);
