@@ -1,4 +1,4 @@
-/* peer.c - the plain C program that ternary-search's cost is measured against */
+/* peer.c - the plain C program that ternary-search is measured against */
 /* SPDX-License-Identifier: ISC */
 /*
  * The same work done the plain way: the same evaluator and search, the

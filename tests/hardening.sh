@@ -2,6 +2,7 @@
 # hardening.sh SKIP PROGRAM COMPILER-ID - fails unless PROGRAM shows the release hardening
 # SPDX-License-Identifier: ISC
 # A non-empty SKIP says why this build does not carry it.
+set -eu
 if [ -n "$1" ]; then
 	echo "skipped: $1"
 	exit 77

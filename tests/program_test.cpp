@@ -1,5 +1,6 @@
 /* program_test.cpp - runs ternary-search as a user would, checks its output */
 /* SPDX-License-Identifier: ISC */
+#include "emulator.h"
 #include "expected_runs.h"
 #include "trace.h"
 
@@ -149,26 +150,40 @@ open_fds(const std::string &proc)
 	return fds;
 }
 
+/* The command line in /proc/<pid>/cmdline: each argument ends in a NUL. */
+std::string
+cmdline_of(const std::string &proc)
+{
+	int fd = open((proc + "/cmdline").c_str(), O_RDONLY);
+	if (fd < 0)
+		return "";
+	std::string s = slurp_from(fd);
+	close(fd);
+	return s;
+}
+
 /*
  * Waits until the child runs the program and sleeps, waiting for its
- * input, then lists the descriptors it holds, as "0 1 2".  The child is
- * known by the file it executes, whatever its name; the sanitizers'
- * start-up opens files of its own for a moment before it sleeps.
+ * input, then lists the descriptors it holds, as "0 1 2".  The child runs
+ * the program once its command line is the one it was given, argv, which
+ * tells it from the fork that was this test until then, whether or not an
+ * emulator runs both; the sanitizers' start-up opens files of its own for a
+ * moment before it sleeps.
  */
 std::string
-watch_fds(pid_t pid)
+watch_fds(pid_t pid, const std::vector<char *> &argv)
 {
 	const std::string proc = "/proc/" + std::to_string(pid);
-	char *real = realpath(PROGRAM_PATH, nullptr);
-	const std::string program = real != nullptr ? real : PROGRAM_PATH;
+	std::string cmdline;
 	bool waiting = false;
 
-	free(real);
+	for (const char *a : argv)
+		if (a != nullptr)
+			cmdline.append(a).push_back('\0');
 	for (int tries = 0; tries < 10000 && !waiting; tries++) {
 		if (tries > 0)
 			usleep(1000);
-		waiting = link_target(proc + "/exe") == program &&
-		    state_of(proc) == 'S';
+		waiting = cmdline_of(proc) == cmdline && state_of(proc) == 'S';
 	}
 	if (!waiting) {
 		ADD_FAILURE() << "the program is not waiting for input: "
@@ -240,8 +255,16 @@ run(const std::string &input, stream in = stream::normal,
 	fflush(in_f);
 	rewind(in_f);
 
+	/* Natively the program is named as a user's shell would name it. */
 	std::string name = "ternary-search";
-	std::vector<char *> argv{ name.data() };
+	std::string path = PROGRAM_PATH;
+	std::vector<std::string> emulated;
+	for (const char *const *e = emulator; *e != nullptr; e++)
+		emulated.emplace_back(*e);
+	std::vector<char *> argv;
+	for (std::string &e : emulated)
+		argv.push_back(e.data());
+	argv.push_back(emulated.empty() ? name.data() : path.data());
 	std::vector<std::string> arg_copies(args);
 	for (std::string &a : arg_copies)
 		argv.push_back(a.data());
@@ -283,7 +306,13 @@ run(const std::string &input, stream in = stream::normal,
 			 */
 			setenv("GCOV_ERROR_FILE", "/dev/null", 1);
 		}
-		execv(PROGRAM_PATH, argv.data());
+		/*
+		 * A preload library (faketime's, say) may open descriptors
+		 * at start-up, taking a standard one closed here; the program
+		 * is not its own then.
+		 */
+		unsetenv("LD_PRELOAD");
+		execvp(emulated.empty() ? PROGRAM_PATH : argv[0], argv.data());
 		_exit(127);
 	}
 	if (out == stream::gone_reader)
@@ -294,7 +323,7 @@ run(const std::string &input, stream in = stream::normal,
 		if (pid > 0 && in == stream::endless_digits) {
 			feed_digits(pipe_fds[1], pid);
 		} else if (pid > 0) {
-			r.fds = watch_fds(pid);
+			r.fds = watch_fds(pid, argv);
 			if (write(pipe_fds[1], input.data(), input.size()) < 0)
 				ADD_FAILURE() << "cannot write the input";
 		}

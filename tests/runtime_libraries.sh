@@ -2,6 +2,7 @@
 # runtime_libraries.sh SKIP PROGRAM - fails unless libc is all PROGRAM needs at run time
 # SPDX-License-Identifier: ISC
 # A non-empty SKIP says why the promise does not hold for this build.
+set -eu
 if [ -n "$1" ]; then
 	echo "skipped: $1"
 	exit 77

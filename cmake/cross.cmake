@@ -1,0 +1,39 @@
+# cross.cmake - a cross build with Debian's g++-TRIPLET, its tests run under qemu-user
+# SPDX-License-Identifier: ISC
+#
+# cmake --toolchain cmake/cross.cmake -DCROSS_TRIPLET=s390x-linux-gnu ...
+# builds with s390x-linux-gnu-g++.  The target's libraries are found where
+# Debian's multiarch puts them (/usr/lib/s390x-linux-gnu).  Where qemu-user
+# has the target, the tests run through it, with the cross C library;
+# otherwise they are built but not run.
+if(NOT CROSS_TRIPLET)
+	message(FATAL_ERROR "cross.cmake needs -DCROSS_TRIPLET=<GNU triplet>, "
+		"as in Debian's g++-<triplet>, for instance aarch64-linux-gnu")
+endif()
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CROSS_TRIPLET)
+
+set(CMAKE_SYSTEM_NAME Linux)
+string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR "${CROSS_TRIPLET}")
+set(CMAKE_CXX_COMPILER "${CROSS_TRIPLET}-g++")
+# The multiarch name differs from the triplet for i386 (i686-linux-gnu).
+execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-multiarch
+	OUTPUT_VARIABLE CMAKE_LIBRARY_ARCHITECTURE
+	OUTPUT_STRIP_TRAILING_WHITESPACE)
+
+set(qemu_cpu "${CMAKE_SYSTEM_PROCESSOR}")
+if(qemu_cpu MATCHES "^i[3-6]86$")
+	set(qemu_cpu i386)
+elseif(qemu_cpu MATCHES "^arm")
+	set(qemu_cpu arm)
+elseif(qemu_cpu STREQUAL "powerpc64le")
+	set(qemu_cpu ppc64le)
+endif()
+find_program(CROSS_QEMU "qemu-${qemu_cpu}")
+if(CROSS_QEMU)
+	# -L finds the cross loader and C library under /usr/TRIPLET, but the
+	# loader still reads the host's /etc/ld.so.cache, which may name a
+	# multiarch C library of the same target (libc6:arm64) to be loaded
+	# beside it; a search path under the prefix comes first.
+	set(CMAKE_CROSSCOMPILING_EMULATOR "${CROSS_QEMU}" -L "/usr/${CROSS_TRIPLET}"
+		-E LD_LIBRARY_PATH=/lib)
+endif()
