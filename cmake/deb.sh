@@ -1,122 +1,104 @@
 #!/bin/sh
-# deb.sh OVERRIDE OUT CMAKE BUILD CONFIG SOURCE PACKAGE VERSION SUMMARY DOCDIR PROGRAM - builds the Debian package
+# deb.sh OUT CMAKE BUILD CONFIG SOURCE PACKAGE SUMMARY MULTIARCH - builds the Debian package
 # SPDX-License-Identifier: ISC
 #
 # Installs the program component of the build tree BUILD, configuration
-# CONFIG, into a staging tree and makes the package of it in the
-# directory OUT with Debian's own tools: dpkg-shlibdeps gives Depends,
-# dpkg-gencontrol writes the control file and its Installed-Size, and
-# dpkg-deb builds the archive, every member root's and no newer than
-# SOURCE_DATE_EPOCH.  The maintainer is the one named in the file
-# OVERRIDE, or else found as dch finds it.  PROGRAM is the program's path
-# below the prefix.
+# CONFIG, with DESTDIR into a staging tree, and makes the package of it in
+# the directory OUT with Debian's own tools.  SOURCE/NEWS, a Debian
+# changelog, is the package's changelog as it stands; its newest entry
+# gives the version, the maintainer and, unless SOURCE_DATE_EPOCH is set,
+# the time of every file.  The package is for the architecture whose
+# multiarch tuple is MULTIARCH, the compiler's target.
 set -eu
-override=$1 out=$2 cmake=$3 build=$4 config=$5 source=$6 package=$7
-version=$8 summary=$9 docdir=${10} program=${11}
+out=$1 cmake=$2 build=$3 config=$4 source=$5 package=$6 summary=$7
+multiarch=$8
 me=$(basename "$0")
+news=$source/NEWS
 umask 022
+export LC_ALL=C
 
-for tool in dpkg-deb dpkg-shlibdeps dpkg-gencontrol dpkg-parsechangelog; do
-	if ! command -v "$tool" >/dev/null 2>&1; then
-		echo "$me: $tool is missing; the package needs Debian's dpkg-dev" >&2
-		exit 1
-	fi
+fail() {
+	echo "$me: $*" >&2
+	exit 1
+}
+
+for tool in dpkg-architecture dpkg-deb dpkg-gencontrol dpkg-parsechangelog \
+    dpkg-shlibdeps; do
+	command -v "$tool" >/dev/null 2>&1 ||
+	    fail "$tool is missing; the package needs Debian's dpkg-dev"
 done
 
-# The maintainer, as dch finds one: the name from DEBFULLNAME, else the
-# name of a "Name <address>" in DEBEMAIL, else in EMAIL, else NAME, else
-# the user database's full name; the address from DEBEMAIL, else EMAIL,
-# else the login name at /etc/mailname or at the host's full name.
-maintainer=$(cat "$override" && echo x)
-maintainer=${maintainer%x}
-if [ -n "$maintainer" ]; then
-	from=TERNARY_SEARCH_MAINTAINER
-	case $maintainer in
-	' '* | *'<'*'<'* | *'>'*'>'*) shape=bad ;;
-	*[!\ ]' <'?*'>') shape=good ;;
-	*) shape=bad ;;
+# The temporary directory, and the package while it is being written,
+# go on any exit; a signal then ends the script as it would have.
+work='' partial=''
+cleanup() {
+	rm -rf "$work"
+	if [ -n "$partial" ]; then
+		rm -f "$partial"
+	fi
+}
+trap cleanup EXIT
+# shellcheck disable=SC2064 # each trap names its own signal
+for sig in HUP INT TERM; do
+	trap "cleanup; trap - $sig EXIT; kill -$sig \$\$" "$sig"
+done
+work=$(mktemp -d) || fail "cannot make a temporary directory"
+
+# Before 1976 dpkg-deb takes a time for a clock never set, and lintian
+# flags the package (189302400 is 1976-01-01).
+epoch_ok() {
+	case $1 in
+	'' | *[!0-9]* | 0* | ????????????*) return 1 ;;
 	esac
-	if [ $shape = bad ]; then
-		echo "$me: TERNARY_SEARCH_MAINTAINER must be \"Name <address>\"" >&2
-		exit 1
-	fi
-else
-	name=${DEBFULLNAME:-} name_from=DEBFULLNAME
-	address= address_from=
-	# take VAR VALUE: an address, or "Name <address>", from VAR.
-	take() {
-		case $2 in
-		'') ;;
-		*[[:space:]]'<'*'>')
-			given=${2%<*}
-			given=${given%"${given##*[![:space:]]}"}
-			if [ -z "$name" ]; then
-				name=$given name_from=$1
-			fi
-			if [ -z "$address" ]; then
-				address=${2##*<} address_from=$1
-				address=${address%>}
-			fi
-			;;
-		*)
-			if [ -z "$address" ]; then
-				address=$2 address_from=$1
-			fi
-			;;
-		esac
-	}
-	take DEBEMAIL "${DEBEMAIL:-}"
-	take EMAIL "${EMAIL:-}"
-	if [ -z "$name" ]; then
-		name=${NAME:-} name_from=NAME
-	fi
-	if [ -z "$name" ] || [ -z "$address" ]; then
-		login=$(id -un 2>/dev/null) || login=${LOGNAME:-${USER:-$(id -u)}}
-	fi
-	if [ -z "$name" ]; then
-		name=$(getent passwd "$(id -u)" 2>/dev/null | cut -d: -f5)
-		name=${name%%,*} name_from="the user database"
-	fi
-	if [ -z "$name" ]; then
-		name=$login name_from="the login name"
-	fi
-	if [ -z "$address" ]; then
-		host=$(head -n 1 /etc/mailname 2>/dev/null) ||
-		    host=$(hostname --fqdn 2>/dev/null) || host=$(uname -n)
-		address=$login@$host address_from="the login and host names"
-	fi
-	maintainer="$name <$address>"
-	from="$name_from and $address_from"
+	[ "$1" -ge 189302400 ]
+}
+late="is not a time from 1976 on, in whole seconds since 1970"
+if [ -n "${SOURCE_DATE_EPOCH:-}" ] && ! epoch_ok "$SOURCE_DATE_EPOCH"; then
+	fail "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH $late"
 fi
 
-# dpkg-gencontrol replaces ${name} in every field, with no way to escape it.
-if printf '%s\n' "$maintainer" | grep -qE '\$\{[-:0-9A-Za-z]+\}'; then
-	echo "$me: the maintainer, from $from, holds \${...}, which dpkg-gencontrol would replace" >&2
-	exit 1
+# With --all, dpkg-parsechangelog reads every entry and gives the newest
+# entry's fields.
+if ! dpkg-parsechangelog -l "$news" --all >"$work/fields" 2>"$work/warnings" ||
+    [ -s "$work/warnings" ]; then
+	cat "$work/warnings" >&2
+	fail "$news must read as a Debian changelog without a warning"
 fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/debian"
-sh "$(dirname "$0")/changelog.sh" "$source/NEWS" "$package" "$version" \
-    "$maintainer" "$from" >"$work/debian/changelog"
+field() {
+	sed -n "s/^$1: //p" "$work/fields"
+}
+version=$(field Version)
+maintainer=$(field Maintainer)
+case $maintainer in
+*'${'*) fail "NEWS is signed by \"$maintainer\", whose \${ dpkg-gencontrol would take for a variable" ;;
+esac
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-	SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$work/debian/changelog" \
-	    -S Timestamp)
-	export SOURCE_DATE_EPOCH
+	SOURCE_DATE_EPOCH=$(field Timestamp)
+	epoch_ok "$SOURCE_DATE_EPOCH" || fail "the date of NEWS's newest entry $late"
+fi
+export SOURCE_DATE_EPOCH
+
+[ -n "$multiarch" ] ||
+    fail "the compiler names no multiarch target, so the package has no architecture"
+if ! arch=$(dpkg-architecture -f -t "$multiarch" -qDEB_HOST_ARCH 2>"$work/err"); then
+	cat "$work/err" >&2
+	fail "dpkg knows no architecture for the compiler's target $multiarch"
 fi
 
-# The staged tree: the program and its page, the copyright and the
-# changelog, with the modes dh_fixperms gives.
+# The staged tree: the program and its page where the build installs
+# them below /usr, the copyright and the changelog, with the modes
+# dh_fixperms gives.
 root=$work/debian/$package
-"$cmake" --install "$build" --config "$config" --prefix "$root/usr" \
+DESTDIR=$root "$cmake" --install "$build" --config "$config" --prefix /usr \
     --component program --strip >/dev/null
-doc=$root/usr/$docdir
+outside=$(cd "$root" && find . ! -type d ! -path './usr/*' | sed 's/^\.//' |
+    paste -sd ' ')
+[ -z "$outside" ] ||
+    fail "the build installs $outside outside /usr; configure it with install directories below the prefix"
+doc=$root/usr/share/doc/$package
 mkdir -p "$doc"
-if ! head -n 1 "$source/LICENSE" | grep -q '^Copyright (c) .'; then
-	echo "$me: LICENSE must start with a line \"Copyright (c) ...\"" >&2
-	exit 1
-fi
+head -n 1 "$source/LICENSE" | grep -q '^Copyright (c) .' ||
+    fail "LICENSE must start with a line \"Copyright (c) ...\""
 {
 	echo "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
 	echo "Upstream-Name: $package"
@@ -126,9 +108,10 @@ fi
 	echo "License: ISC"
 	sed -e '1,2d' -e 's/^$/./' -e 's/^/ /' "$source/LICENSE"
 } >"$doc/copyright"
-gzip -9n <"$work/debian/changelog" >"$doc/changelog.gz"
+gzip -9n <"$news" >"$doc/changelog.gz"
 chmod -R go=rX,u+rw,a-s "$root"
 
+cp "$news" "$work/debian/changelog"
 cat >"$work/debian/control" <<EOF
 Source: $package
 Section: utils
@@ -146,11 +129,28 @@ Description: $summary
  every narrowing step, and then the minimum.
 EOF
 mkdir "$root/DEBIAN"
-(
-	cd "$work"
-	dpkg-shlibdeps "-edebian/$package/usr/$program"
-	dpkg-gencontrol "-p$package" "-Pdebian/$package"
-)
-(cd "$root" && find usr -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum) \
+# dpkg's tools work for the package's architecture, whatever
+# DEB_HOST_ARCH the environment holds.
+export DEB_HOST_ARCH="$arch"
+if ! (cd "$work" && find "debian/$package" -type f -perm -u+x -exec \
+    dpkg-shlibdeps {} + 2>"$work/err"); then
+	cat "$work/err" >&2
+	fail "dpkg-shlibdeps cannot find the $arch libraries the program needs;" \
+	    "install them for $arch (for the C library:" \
+	    "dpkg --add-architecture $arch; apt-get update; apt-get install libc6:$arch)"
+fi
+cat "$work/err" >&2
+(cd "$work" && dpkg-gencontrol "-p$package" "-Pdebian/$package")
+(cd "$root" && find usr -type f -print0 | sort -z | xargs -0 md5sum) \
     >"$root/DEBIAN/md5sums"
-dpkg-deb --root-owner-group -Zgzip -z9 --build "$root" "$out" >/dev/null
+# dpkg-deb only lowers later times; earlier ones are raised here too.
+find "$root" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+
+# Written under a temporary name beside the package, so that a failed or
+# concurrent build never leaves a broken one under its name.
+deb=${package}_${version#*:}_$arch.deb
+partial=$(mktemp "$out/.$deb.XXXXXX")
+chmod 644 "$partial"
+dpkg-deb --root-owner-group -Zgzip -z9 --build "$root" "$partial" >/dev/null
+mv -f "$partial" "$out/$deb"
+partial=

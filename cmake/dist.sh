@@ -3,29 +3,57 @@
 # SPDX-License-Identifier: ISC
 #
 # The tarball holds exactly the files git tracks at HEAD, under PREFIX/,
-# with the commit's time on every file.  git archive runs in a bare clone
-# made without a template, which no attribute file of the checkout's own
-# (info/attributes) reaches, and with the builder's settings that would
-# change the bytes overridden: modes, line ends, attributes and the
-# compressor.
+# with the commit's time on every file; it is refused while a tracked file
+# differs from HEAD, so that its name and its content come from one
+# commit.  git archive runs in a bare clone made without a template, which
+# no attribute file of the checkout's own (info/attributes) reaches, and
+# with the builder's settings that would change the bytes overridden:
+# modes, line ends, attributes and the compressor.  Only the checkout's
+# own repository is read, whatever GIT_DIR and the like name.
 set -eu
 source=$1 tarball=$2 prefix=$3
 me=$(basename "$0")
+export LC_ALL=C
 
-if ! top=$(git -C "$source" rev-parse --show-toplevel 2>&1); then
-	echo "$me: $source is not a git checkout that git will read: $top" >&2
+fail() {
+	echo "$me: $*" >&2
 	exit 1
-fi
-if [ "$(cd "$top" && pwd -P)" != "$(cd "$source" && pwd -P)" ]; then
-	echo "$me: $source is not the top of a git checkout, but inside $top; the source tarball is made from one" >&2
-	exit 1
-fi
+}
+
+# The names git itself lists as the repository's; none holds a space.
+for var in $(git rev-parse --local-env-vars); do
+	unset "$var"
+done
+
+work='' partial=''
+cleanup() {
+	rm -rf "$work"
+	if [ -n "$partial" ]; then
+		rm -f "$partial"
+	fi
+}
+trap cleanup EXIT
+# shellcheck disable=SC2064 # each trap names its own signal
+for sig in HUP INT TERM; do
+	trap "cleanup; trap - $sig EXIT; kill -$sig \$\$" "$sig"
+done
+
+top=$(git -C "$source" rev-parse --show-toplevel 2>&1) ||
+    fail "$source is not a git checkout that git will read: $top"
+[ "$(cd "$top" && pwd -P)" = "$(cd "$source" && pwd -P)" ] ||
+    fail "$source is not the top of a git checkout, but inside $top; the source tarball is made from one"
 commit=$(git -C "$source" rev-parse --verify HEAD)
+changed=$(git -C "$source" diff --name-only HEAD -- | paste -sd ' ')
+[ -z "$changed" ] ||
+    fail "these tracked files differ from HEAD: $changed; commit them first"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work=$(mktemp -d) || fail "cannot make a temporary directory"
 git clone -q --bare --template= -- "$source" "$work/repo.git"
+partial=$(mktemp "$tarball.XXXXXX")
+chmod 644 "$partial"
 GIT_ATTR_NOSYSTEM=1 git -C "$work/repo.git" \
     -c tar.umask=0022 -c core.autocrlf=false -c core.eol=lf \
     -c core.attributesFile=/dev/null -c "tar.tar.gz.command=gzip -cn" \
-    archive --format=tar.gz "--prefix=$prefix/" -o "$tarball" "$commit"
+    archive --format=tar.gz "--prefix=$prefix/" -o "$partial" "$commit"
+mv -f "$partial" "$tarball"
+partial=
