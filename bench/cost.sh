@@ -47,7 +47,7 @@ instructions() {
 
 # Peak resident set in KiB, the least of five runs, since it varies a little.
 peak() {
-	local best= kib
+	local best='' kib
 	for _ in 1 2 3 4 5; do
 		kib=$(env -i /usr/bin/time -f %M "$2" <"$1" 2>&1 >/dev/null | tail -n 1)
 		if [ -z "$best" ] || [ "$kib" -lt "$best" ]; then

@@ -28,34 +28,8 @@ for tool in dpkg-architecture dpkg-deb dpkg-gencontrol dpkg-parsechangelog \
 	    fail "$tool is missing; the package needs Debian's dpkg-dev"
 done
 
-# The temporary directory, and the package while it is being written,
-# go on any exit; a signal then ends the script as it would have.
-work='' partial=''
-cleanup() {
-	rm -rf "$work"
-	if [ -n "$partial" ]; then
-		rm -f "$partial"
-	fi
-}
-trap cleanup EXIT
-# shellcheck disable=SC2064 # each trap names its own signal
-for sig in HUP INT TERM; do
-	trap "cleanup; trap - $sig EXIT; kill -$sig \$\$" "$sig"
-done
+. "$(dirname "$0")/cleanup.sh"
 work=$(mktemp -d) || fail "cannot make a temporary directory"
-
-# Before 1976 dpkg-deb takes a time for a clock never set, and lintian
-# flags the package (189302400 is 1976-01-01).
-epoch_ok() {
-	case $1 in
-	'' | *[!0-9]* | 0* | ????????????*) return 1 ;;
-	esac
-	[ "$1" -ge 189302400 ]
-}
-late="is not a time from 1976 on, in whole seconds since 1970"
-if [ -n "${SOURCE_DATE_EPOCH:-}" ] && ! epoch_ok "$SOURCE_DATE_EPOCH"; then
-	fail "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH $late"
-fi
 
 # With --all, dpkg-parsechangelog reads every entry and gives the newest
 # entry's fields.
@@ -72,11 +46,19 @@ maintainer=$(field Maintainer)
 case $maintainer in
 *'${'*) fail "NEWS is signed by \"$maintainer\", whose \${ dpkg-gencontrol would take for a variable" ;;
 esac
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-	SOURCE_DATE_EPOCH=$(field Timestamp)
-	epoch_ok "$SOURCE_DATE_EPOCH" || fail "the date of NEWS's newest entry $late"
+# Before 1976 dpkg-deb takes a time for a clock never set, and lintian
+# flags the package (189302400 is 1976-01-01).
+if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+	epoch=$SOURCE_DATE_EPOCH from="SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"
+else
+	epoch=$(field Timestamp) from="the date of NEWS's newest entry"
 fi
-export SOURCE_DATE_EPOCH
+case $epoch in
+'' | *[!0-9]* | 0* | ????????????*) epoch=0 ;;
+esac
+[ "$epoch" -ge 189302400 ] ||
+    fail "$from is not a time from 1976 on, in whole seconds since 1970"
+export SOURCE_DATE_EPOCH="$epoch"
 
 [ -n "$multiarch" ] ||
     fail "the compiler names no multiarch target, so the package has no architecture"

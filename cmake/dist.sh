@@ -25,18 +25,7 @@ for var in $(git rev-parse --local-env-vars); do
 	unset "$var"
 done
 
-work='' partial=''
-cleanup() {
-	rm -rf "$work"
-	if [ -n "$partial" ]; then
-		rm -f "$partial"
-	fi
-}
-trap cleanup EXIT
-# shellcheck disable=SC2064 # each trap names its own signal
-for sig in HUP INT TERM; do
-	trap "cleanup; trap - $sig EXIT; kill -$sig \$\$" "$sig"
-done
+. "$(dirname "$0")/cleanup.sh"
 
 top=$(git -C "$source" rev-parse --show-toplevel 2>&1) ||
     fail "$source is not a git checkout that git will read: $top"

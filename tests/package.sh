@@ -28,7 +28,7 @@ failed() {
 src=$work/src
 mkdir "$src"
 cp "$source/LICENSE" "$src/"
-cat >"$src/NEWS" <<'EOF'
+fixture=$(cat <<'EOF'
 ternary-search (1.2.0) unstable; urgency=medium
 
   * The second release.
@@ -41,35 +41,21 @@ ternary-search (1.1.0) unstable; urgency=medium
 
  -- Bo Other <bo@example.net>  Sun, 01 Nov 2026 09:00:00 +0000
 EOF
+)
 
 # deb NEWS-TEXT ENV...: runs the script on NEWS-TEXT (or on the fixture,
 # when it is empty) under env ENV..., with no SOURCE_DATE_EPOCH unless
-# ENV sets one, writing into $work/out; the status
-# in $work/status, the messages in $work/err.
+# ENV sets one, writing into $work/out; the status in $ran, what it left
+# in $work/out in $built, the messages in $work/err.
 deb() {
-	news=$1
+	printf '%s\n' "${1:-$fixture}" >"$src/NEWS"
 	shift
-	if [ -n "$news" ]; then
-		printf '%s\n' "$news" >"$src/NEWS.given"
-		cp "$src/NEWS" "$src/NEWS.fixture"
-		mv "$src/NEWS.given" "$src/NEWS"
-	fi
 	rm -rf "$work/out"
 	mkdir "$work/out"
-	if env -u SOURCE_DATE_EPOCH "$@" sh "$script" "$work/out" "$cmake" "$build" "$config" "$src" \
-	    "$package" "$summary" "$multiarch" >/dev/null 2>"$work/err"; then
-		echo 0 >"$work/status"
-	else
-		echo $? >"$work/status"
-	fi
-	if [ -n "$news" ]; then
-		mv "$src/NEWS.fixture" "$src/NEWS"
-	fi
-}
-
-# The one file in $work/out, or "".
-built() {
-	find "$work/out" -mindepth 1 | paste -sd ' '
+	ran=0
+	env -u SOURCE_DATE_EPOCH "$@" sh "$script" "$work/out" "$cmake" "$build" "$config" "$src" \
+	    "$package" "$summary" "$multiarch" >/dev/null 2>"$work/err" || ran=$?
+	built=$(find "$work/out" -mindepth 1 | paste -sd ' ')
 }
 
 # Accepted: the name, version, maintainer, changelog and architecture
@@ -85,11 +71,11 @@ if [ "$(dpkg-architecture -qDEB_HOST_MULTIARCH)" = "$multiarch" ]; then
 		    DEBFULLNAME="Not Me" DEBEMAIL=not@me.example \
 		    EMAIL="Nor Me <nor@me.example>" NAME=Nobody TZ=Asia/Tokyo
 		deb=$work/out/${package}_1.2.0_$native.deb
-		if [ "$(cat "$work/status")" != 0 ]; then
+		if [ "$ran" != 0 ]; then
 			failed "refused with SOURCE_DATE_EPOCH=$epoch: $(cat "$work/err")"
 			continue
 		fi
-		[ "$(built)" = "$deb" ] || failed "built $(built), not $deb"
+		[ "$built" = "$deb" ] || failed "built $built, not $deb"
 		fields=$(dpkg-deb -f "$deb" Version Maintainer Architecture)
 		[ "$fields" = "Version: 1.2.0
 Maintainer: Ann Example <ann@example.org>
@@ -112,9 +98,9 @@ refuses() {
 	why=$1
 	shift
 	deb "$@"
-	if [ "$(cat "$work/status")" != 1 ] || [ -n "$(built)" ] ||
+	if [ "$ran" != 1 ] || [ -n "$built" ] ||
 	    ! tail -n 1 "$work/err" | grep -qxF "deb.sh: $why"; then
-		failed "wanted \"$why\", got status $(cat "$work/status"), $(built) and: $(cat "$work/err")"
+		failed "wanted \"$why\", got status $ran, $built and: $(cat "$work/err")"
 	else
 		echo "ok: refused: $why"
 	fi
@@ -159,11 +145,11 @@ EOF
 chmod +x "$bin/dpkg-deb"
 mkdir "$work/tmp"
 deb "" PATH="$bin" TMPDIR="$work/tmp"
-[ "$(cat "$work/status")" = 1 ] || failed "a failed dpkg-deb gave status $(cat "$work/status")"
-[ -z "$(built)" ] || failed "a failed dpkg-deb left $(built)"
+[ "$ran" = 1 ] || failed "a failed dpkg-deb gave status $ran"
+[ -z "$built" ] || failed "a failed dpkg-deb left $built"
 deb "" PATH="$bin" TMPDIR="$work/tmp" KILL_PARENT=1
-[ "$(cat "$work/status")" = 143 ] || failed "SIGTERM gave status $(cat "$work/status")"
-[ -z "$(built)" ] || failed "SIGTERM left $(built)"
+[ "$ran" = 143 ] || failed "SIGTERM gave status $ran"
+[ -z "$built" ] || failed "SIGTERM left $built"
 [ -z "$(ls -A "$work/tmp")" ] || failed "SIGTERM left $(ls -A "$work/tmp")"
 [ $status != 0 ] || echo "ok: a failed or interrupted dpkg-deb leaves nothing behind"
 exit $status
