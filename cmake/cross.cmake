@@ -1,20 +1,37 @@
-# cross.cmake - a cross build with Debian's g++-TRIPLET, its tests run under qemu-user
+# cross.cmake - a cross build with Debian's g++-TRIPLET or MinGW-w64, its tests run under qemu-user or wine64
 # SPDX-License-Identifier: ISC
 #
 # cmake --toolchain cmake/cross.cmake -DCROSS_TRIPLET=s390x-linux-gnu ...
 # builds with s390x-linux-gnu-g++.  The target's libraries are found where
 # Debian's multiarch puts them (/usr/lib/s390x-linux-gnu).  Where qemu-user
 # has the target, the tests run through it, with the cross C library;
-# otherwise they are built but not run.
+# otherwise they are built but not run.  -DCROSS_TRIPLET=x86_64-w64-mingw32
+# builds for Windows with MinGW-w64, its tests run through wine64 where it
+# is installed.
 if(NOT CROSS_TRIPLET)
 	message(FATAL_ERROR "cross.cmake needs -DCROSS_TRIPLET=<GNU triplet>, "
 		"as in Debian's g++-<triplet>, for instance aarch64-linux-gnu")
 endif()
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CROSS_TRIPLET)
+string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR "${CROSS_TRIPLET}")
+
+if(CROSS_TRIPLET MATCHES "-mingw32$")
+	set(CMAKE_SYSTEM_NAME Windows)
+	# The POSIX thread model, which GoogleTest's std::mutex needs.
+	set(CMAKE_CXX_COMPILER "${CROSS_TRIPLET}-g++-posix")
+	set(CMAKE_C_COMPILER "${CROSS_TRIPLET}-gcc-posix")
+	set(CMAKE_RC_COMPILER "${CROSS_TRIPLET}-windres")
+	# Debian's wine64 package puts its loader here, off PATH.
+	find_program(CROSS_WINE wine64 PATHS /usr/lib/wine)
+	if(CROSS_WINE)
+		set(CMAKE_CROSSCOMPILING_EMULATOR "${CROSS_WINE}")
+	endif()
+	return()
+endif()
 
 set(CMAKE_SYSTEM_NAME Linux)
-string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR "${CROSS_TRIPLET}")
 set(CMAKE_CXX_COMPILER "${CROSS_TRIPLET}-g++")
+set(CMAKE_C_COMPILER "${CROSS_TRIPLET}-gcc")
 # The multiarch name differs from the triplet for i386 (i686-linux-gnu).
 execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-multiarch
 	OUTPUT_VARIABLE CMAKE_LIBRARY_ARCHITECTURE

@@ -1,5 +1,5 @@
 #!/bin/sh
-# deb.sh OUT CMAKE BUILD CONFIG SOURCE PACKAGE SUMMARY MULTIARCH - builds the Debian package
+# deb.sh OUT CMAKE BUILD CONFIG SOURCE PACKAGE SUMMARY MULTIARCH NAME=DIR... - builds the Debian package
 # SPDX-License-Identifier: ISC
 #
 # Installs the program component of the build tree BUILD, configuration
@@ -7,29 +7,29 @@
 # the directory OUT with Debian's own tools.  SOURCE/NEWS, a Debian
 # changelog, is the package's changelog as it stands; its newest entry
 # gives the version, the maintainer and, unless SOURCE_DATE_EPOCH is set,
-# the time of every file.  The package is for the architecture whose
-# multiarch tuple is MULTIARCH, the compiler's target.
+# the time of every file.  The first paragraph of SOURCE/README.md is the
+# long description.  The package is for the architecture whose multiarch
+# tuple is MULTIARCH, the compiler's target.  Each NAME=DIR is an install
+# directory the build was configured with, which must lie below the prefix.
 set -eu
 out=$1 cmake=$2 build=$3 config=$4 source=$5 package=$6 summary=$7
 multiarch=$8
-me=$(basename "$0")
+shift 8
 news=$source/NEWS
-umask 022
-export LC_ALL=C
+# shellcheck source=release.sh
+. "$(dirname "$0")/release.sh"
 
-fail() {
-	echo "$me: $*" >&2
-	exit 1
-}
-
-for tool in dpkg-architecture dpkg-deb dpkg-gencontrol dpkg-parsechangelog \
-    dpkg-shlibdeps; do
-	command -v "$tool" >/dev/null 2>&1 ||
-	    fail "$tool is missing; the package needs Debian's dpkg-dev"
+need dpkg-dev dpkg-architecture dpkg-deb dpkg-gencontrol dpkg-parsechangelog \
+    dpkg-shlibdeps
+for dir; do
+	case /${dir#*=}/ in
+	//* | */../*)
+		fail "${dir%%=*} is ${dir#*=}; the package installs below /usr," \
+		    "so it must be a relative directory without .."
+		;;
+	esac
 done
-
-. "$(dirname "$0")/cleanup.sh"
-work=$(mktemp -d) || fail "cannot make a temporary directory"
+make_work
 
 # With --all, dpkg-parsechangelog reads every entry and gives the newest
 # entry's fields.
@@ -43,6 +43,7 @@ field() {
 }
 version=$(field Version)
 maintainer=$(field Maintainer)
+# shellcheck disable=SC2016 # the two characters themselves
 case $maintainer in
 *'${'*) fail "NEWS is signed by \"$maintainer\", whose \${ dpkg-gencontrol would take for a variable" ;;
 esac
@@ -66,6 +67,12 @@ if ! arch=$(dpkg-architecture -f -t "$multiarch" -qDEB_HOST_ARCH 2>"$work/err");
 	cat "$work/err" >&2
 	fail "dpkg knows no architecture for the compiler's target $multiarch"
 fi
+# Depends is worked out from the symbols of the target's own C library;
+# dpkg-shlibdeps would otherwise take another architecture's that it finds.
+dpkg-query -W -f '${Status}\n' "libc6:$arch" 2>/dev/null | grep -qx 'install ok installed' ||
+    fail "the $arch package is made from the $arch C library, which is not" \
+	"installed: dpkg --add-architecture $arch; apt-get update;" \
+	"apt-get install libc6:$arch"
 
 # The staged tree: the program and its page where the build installs
 # them below /usr, the copyright and the changelog, with the modes
@@ -77,6 +84,19 @@ outside=$(cd "$root" && find . ! -type d ! -path './usr/*' | sed 's/^\.//' |
     paste -sd ' ')
 [ -z "$outside" ] ||
     fail "the build installs $outside outside /usr; configure it with install directories below the prefix"
+[ -f "$root/usr/bin/$package" ] ||
+    fail "the build installs no /usr/bin/$package; configure it with CMAKE_INSTALL_BINDIR=bin"
+page=$root/usr/share/man/man1/$package.1.gz
+[ -f "$page" ] ||
+    fail "the build installs no ${page#"$root"}; configure it with CMAKE_INSTALL_MANDIR=share/man"
+# The page is dated from NEWS's newest signature as written, in its own
+# time zone, which is the date dpkg reads there too.
+# shellcheck disable=SC2046 # the date's words
+set -- $(field Date)
+dated=$(gzip -dc "$page" | sed -n 's/^\.Dd //p')
+[ "$dated" = "$(date -u -d "$2 $3 $4" '+%B %-d, %Y')" ] ||
+    fail "the page is dated $dated, but NEWS's newest entry $(field Date); rebuild the page"
+
 doc=$root/usr/share/doc/$package
 mkdir -p "$doc"
 head -n 1 "$source/LICENSE" | grep -q '^Copyright (c) .' ||
@@ -93,6 +113,12 @@ head -n 1 "$source/LICENSE" | grep -q '^Copyright (c) .' ||
 gzip -9n <"$news" >"$doc/changelog.gz"
 chmod -R go=rX,u+rw,a-s "$root"
 
+# The README's first paragraph, after its title, without Markdown's
+# backquotes.
+description=$(awk 'NR > 2 && /^$/ { exit } NR > 2 { print " " $0 }' \
+    "$source/README.md" | tr -d '`')
+[ -n "$description" ] ||
+    fail "README.md must have a paragraph after its title, the package's description"
 cp "$news" "$work/debian/changelog"
 cat >"$work/debian/control" <<EOF
 Source: $package
@@ -104,25 +130,22 @@ Package: $package
 Architecture: any
 Depends: \${shlibs:Depends}
 Description: $summary
- $package reads a test number, 0 to 19, on standard input and finds
- the minimum of that test's built-in quadratic function over the integers
- from -100000000 to 100000000 by integer ternary search.  It learns values
- only from an evaluator with a budget of 121 answers, writes a trace of
- every narrowing step, and then the minimum.
+$description
 EOF
 mkdir "$root/DEBIAN"
 # dpkg's tools work for the package's architecture, whatever
-# DEB_HOST_ARCH the environment holds.
+# DEB_HOST_ARCH the environment holds.  A warning of theirs is refused.
 export DEB_HOST_ARCH="$arch"
 if ! (cd "$work" && find "debian/$package" -type f -perm -u+x -exec \
-    dpkg-shlibdeps {} + 2>"$work/err"); then
+    dpkg-shlibdeps {} + 2>"$work/err") || [ -s "$work/err" ]; then
 	cat "$work/err" >&2
-	fail "dpkg-shlibdeps cannot find the $arch libraries the program needs;" \
-	    "install them for $arch (for the C library:" \
-	    "dpkg --add-architecture $arch; apt-get update; apt-get install libc6:$arch)"
+	fail "dpkg-shlibdeps cannot give the package's Depends"
 fi
-cat "$work/err" >&2
-(cd "$work" && dpkg-gencontrol "-p$package" "-Pdebian/$package")
+if ! (cd "$work" && dpkg-gencontrol "-p$package" "-Pdebian/$package" 2>"$work/err") ||
+    [ -s "$work/err" ]; then
+	cat "$work/err" >&2
+	fail "dpkg-gencontrol cannot write the package's control file"
+fi
 (cd "$root" && find usr -type f -print0 | sort -z | xargs -0 md5sum) \
     >"$root/DEBIAN/md5sums"
 # dpkg-deb only lowers later times; earlier ones are raised here too.

@@ -1,31 +1,27 @@
 #!/bin/sh
-# dist.sh SOURCE TARBALL PREFIX - writes the release source tarball from the git checkout SOURCE
+# dist.sh SOURCE OUT - writes the release source tarball of the git checkout SOURCE into OUT
 # SPDX-License-Identifier: ISC
 #
-# The tarball holds exactly the files git tracks at HEAD, under PREFIX/,
-# with the commit's time on every file; it is refused while a tracked file
-# differs from HEAD, so that its name and its content come from one
-# commit.  git archive runs in a bare clone made without a template, which
-# no attribute file of the checkout's own (info/attributes) reaches, and
-# with the builder's settings that would change the bytes overridden:
-# modes, line ends, attributes and the compressor.  Only the checkout's
-# own repository is read, whatever GIT_DIR and the like name.
+# The tarball holds exactly the files git tracks at HEAD, under NAME-VERSION/,
+# with the commit's time on every file, and is named NAME-VERSION.tar.gz
+# from the first line of NEWS in that commit, so that its name and its
+# content come from one commit.  It is refused while a tracked file
+# differs from HEAD.  git archive runs in a bare clone made without a
+# template, which no attribute file of the checkout's own
+# (info/attributes) reaches, and with the builder's settings that would
+# change the bytes overridden: modes, line ends, attributes and the
+# compressor.  Only the checkout's own repository is read, whatever
+# GIT_DIR and the like name.
 set -eu
-source=$1 tarball=$2 prefix=$3
-me=$(basename "$0")
-export LC_ALL=C
+source=$1 out=$2
+# shellcheck source=release.sh
+. "$(dirname "$0")/release.sh"
 
-fail() {
-	echo "$me: $*" >&2
-	exit 1
-}
-
+need git git gzip
 # The names git itself lists as the repository's; none holds a space.
 for var in $(git rev-parse --local-env-vars); do
 	unset "$var"
 done
-
-. "$(dirname "$0")/cleanup.sh"
 
 top=$(git -C "$source" rev-parse --show-toplevel 2>&1) ||
     fail "$source is not a git checkout that git will read: $top"
@@ -35,9 +31,15 @@ commit=$(git -C "$source" rev-parse --verify HEAD)
 changed=$(git -C "$source" diff --name-only HEAD -- | paste -sd ' ')
 [ -z "$changed" ] ||
     fail "these tracked files differ from HEAD: $changed; commit them first"
+heading=$(git -C "$source" show "$commit:NEWS" | head -n 1)
+prefix=$(printf '%s\n' "$heading" |
+    sed -n 's/^\([a-z0-9][a-z0-9.+-]*\) (\([0-9][0-9.]*\)) .*/\1-\2/p')
+[ -n "$prefix" ] ||
+    fail "NEWS at HEAD does not begin with \"NAME (VERSION) ...\", which names the tarball: $heading"
 
-work=$(mktemp -d) || fail "cannot make a temporary directory"
+make_work
 git clone -q --bare --template= -- "$source" "$work/repo.git"
+tarball=$out/$prefix.tar.gz
 partial=$(mktemp "$tarball.XXXXXX")
 chmod 644 "$partial"
 GIT_ATTR_NOSYSTEM=1 git -C "$work/repo.git" \

@@ -5,20 +5,21 @@ install(FILES "${PROJECT_SOURCE_DIR}/LICENSE"
 
 # deb.sh's arguments after the output directory, which the package's
 # test gives it too.  The package is for the compiler's target, named by
-# its multiarch tuple.
+# its multiarch tuple; the install directories it holds come last.
 set(deb_script "${CMAKE_CURRENT_LIST_DIR}/deb.sh")
 set(deb_args "${CMAKE_COMMAND}" "${PROJECT_BINARY_DIR}" "$<CONFIG>"
 	"${PROJECT_SOURCE_DIR}" "${PROJECT_NAME}" "${PROJECT_DESCRIPTION}"
 	"${CMAKE_LIBRARY_ARCHITECTURE}")
+set(deb_dirs "CMAKE_INSTALL_BINDIR=${CMAKE_INSTALL_BINDIR}"
+	"CMAKE_INSTALL_MANDIR=${CMAKE_INSTALL_MANDIR}")
 add_custom_target(deb
-	COMMAND sh "${deb_script}" "${PROJECT_BINARY_DIR}" ${deb_args}
+	COMMAND sh "${deb_script}" "${PROJECT_BINARY_DIR}" ${deb_args} ${deb_dirs}
 	COMMENT "Building the Debian package"
 	VERBATIM)
 add_dependencies(deb ternary-search manpage)
 
-set(dist_name "${PROJECT_NAME}-${PROJECT_VERSION}")
+set(dist_script "${CMAKE_CURRENT_LIST_DIR}/dist.sh")
 add_custom_target(dist
-	COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/dist.sh" "${PROJECT_SOURCE_DIR}"
-		"${PROJECT_BINARY_DIR}/${dist_name}.tar.gz" "${dist_name}"
-	COMMENT "Writing ${dist_name}.tar.gz from the files git tracks at HEAD"
+	COMMAND sh "${dist_script}" "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}"
+	COMMENT "Writing the source tarball of the files git tracks at HEAD"
 	VERBATIM)

@@ -2,9 +2,7 @@
 /* SPDX-License-Identifier: ISC */
 #include "oracle.h"
 
-#include <algorithm>
 #include <climits>
-#include <iterator>
 
 namespace {
 
@@ -42,7 +40,8 @@ mag(long long v)
 }
 
 /* The largest |x| of the search range. */
-constexpr long long x_max = std::max(mag(search_lo), mag(search_hi));
+constexpr long long x_max = mag(search_lo) > mag(search_hi) ? mag(search_lo)
+							    : mag(search_hi);
 
 /*
  * Every step of the evaluation stays below this in magnitude.  The largest
@@ -70,9 +69,19 @@ fits(const coef &r)
 	return mag(r.c) < value_max - axbx;
 }
 
-static_assert(std::size(coef_table) == ntests, "one row for every test");
-static_assert(std::ranges::all_of(coef_table, fits),
-    "a row's values must stay below 2^58 over the search range");
+constexpr bool
+all_fit()
+{
+	for (const coef &r : coef_table)
+		if (!fits(r))
+			return false;
+	return true;
+}
+
+static_assert(sizeof coef_table / sizeof coef_table[0] == ntests,
+    "one row for every test");
+static_assert(
+    all_fit(), "a row's values must stay below 2^58 over the search range");
 
 } // namespace
 

@@ -24,4 +24,5 @@ if [ "$3" = GNU ]; then
 fi
 check "read-only relocations (a GNU_RELRO segment)" -l GNU_RELRO
 check "position-independent executable (type DYN)" -h 'Type: +DYN'
+check "symbols bound at start (BIND_NOW)" -d '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).* NOW'
 exit $status

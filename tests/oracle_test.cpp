@@ -18,9 +18,12 @@ struct value_case {
 	long long want;
 };
 
-/* Worked out by hand from the rows' coefficients. */
+/*
+ * Worked out by hand from the rows' coefficients, beyond the three points
+ * of every row below: the ends of the range, the largest value and the
+ * points where a value is 0 or the budget could show.
+ */
 const value_case value_cases[] = {
-	{ 6, 1000, 1246557241 },	      /* 15e6 + 1231542e3 + 15241 */
 	{ 3, -100000000, 30000000000000001 }, /* 1e16 + 2e16 + 1 */
 	{ 3, 100000000, -9999999999999999 },  /* vertex at the high end */
 	{ 4, -100000000, -9999999999999999 }, /* vertex at the low end */
@@ -31,13 +34,8 @@ const value_case value_cases[] = {
 	{ 2, 100000000, -99999999 },
 	{ 10, -100000000, -499999990 },
 	{ 0, -1, 1 },
-	{ 0, 0, 2 },
-	{ 8, 0, -141 },
-	{ 15, 0, 0 },
 	{ 15, -1, 0 },
-	{ 19, 0, 1 },
 	{ 5, -100000000, 1 },
-	{ 5, 0, 1 },
 	{ 5, 100000000, 1 },
 	{ 5, INT_MIN, 1 },
 };
@@ -95,13 +93,9 @@ TEST(Oracle, EveryRowAtThreePoints)
 	EXPECT_EQ(next, ntests) << "every row is listed";
 }
 
-TEST(Oracle, BudgetStartsAt120)
-{
-	EXPECT_EQ(budget_at_start, 120);
-}
-
 TEST(Oracle, FirstCallOfAProcessIsRealAndCharged)
 {
+	EXPECT_EQ(budget_at_start, 120);
 	count_ss = budget_at_start;
 	EXPECT_EQ(function(6, 1000), 1246557241);
 	EXPECT_EQ(count_ss, 119);
@@ -117,20 +111,16 @@ TEST(Oracle, ValuesWhileTheBudgetLasts)
 	}
 }
 
-TEST(Oracle, BudgetGivesExactly121Answers)
+/*
+ * From the start, 121 calls are real, the last of them finding the budget
+ * at 0; every later call answers 0, whatever it asks, and lowers the
+ * budget further.
+ */
+TEST(Oracle, BudgetGivesExactly121AnswersThenZero)
 {
 	count_ss = budget_at_start;
 	for (int n = 1; n <= 121; n++)
 		ASSERT_EQ(function(0, -1), 1) << "call " << n;
-	EXPECT_EQ(count_ss, -1);
-	EXPECT_EQ(function(0, -1), 0);
-	EXPECT_EQ(count_ss, -2);
-}
-
-TEST(Oracle, SpentBudgetAnswersZeroAndKeepsFalling)
-{
-	count_ss = 0;
-	EXPECT_EQ(function(0, -1), 1) << "the call that finds 0 is still real";
 	EXPECT_EQ(count_ss, -1);
 	EXPECT_EQ(function(0, -1), 0);
 	EXPECT_EQ(count_ss, -2);

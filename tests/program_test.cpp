@@ -419,126 +419,87 @@ TEST(Program, WholeOutputOfTheConstantTest)
 }
 
 /*
- * Each input with the test number it must read and what it must leave
- * unread: like scanf, everything after the character that ends the number.
+ * Each input, on a file or a stream of another kind, with what must come
+ * of it: the run of the test number it must read, or the error line it
+ * must give; and what it must leave unread, where the input is a file:
+ * like scanf, everything after the character that ends the number.  A
+ * number beyond the 64-bit range is read up to the digit that takes it
+ * there, and endless digits stop there too.
  */
-TEST(Program, ReadsTheNumberAsScanfWould)
+TEST(Program, ReadsAsScanfWouldAndRefusesTheRest)
 {
+	const char *const beyond = "test number is beyond the 64-bit range";
+	const char *const not_decimal = "test number is not a decimal integer";
+	const char *const none = "no test number on standard input";
 	const struct {
+		stream in;
 		const char *input;
-		int test_no;
-		const char *rest;
-	} cases[] = {
-		{ " \n\t 5\n", 5, "\n" },
-		{ "+5", 5, "" },
-		{ "05", 5, "" },
-		{ "0000000000000000000000000005", 5, "" },
-		{ "5xhello", 5, "xhello" },
-		{ "5 7", 5, " 7" },
-		{ "5.9", 5, ".9" },
-		{ "-0", 0, "" },
-		{ "0x13", 0, "x13" },
-		{ "19\n", 19, "\n" },
-		{ "+19 junk", 19, " junk" },
-	};
-	for (const auto &c : cases) {
-		run_result r = run(c.input);
-		expect_run_of(r, expected_runs[c.test_no], c.input);
-		EXPECT_EQ(r.rest, c.rest) << "input \"" << c.input << "\"";
-	}
-}
-
-/*
- * As above, for input that is refused.  A number beyond the 64-bit range
- * is read up to the digit that takes it there.
- */
-TEST(Program, RejectsWhatIsNotATestNumber)
-{
-	const struct {
-		const char *input;
+		int test_no; /* the run it must make, or -1 */
 		const char *err;
-		const char *rest;
+		const char *rest; /* nullptr: not a file */
 	} cases[] = {
-		{ "", "no test number on standard input", "" },
-		{ " \t\n \n", "no test number on standard input", "" },
-		{ "abc", "test number is not a decimal integer", "abc" },
-		{ "x5", "test number is not a decimal integer", "x5" },
-		{ "-", "test number is not a decimal integer", "" },
-		{ "+", "test number is not a decimal integer", "" },
-		{ "- 5", "test number is not a decimal integer", " 5" },
-		{ "+\n5", "test number is not a decimal integer", "\n5" },
-		{ "--5", "test number is not a decimal integer", "-5" },
-		{ "20", "test number 20 is out of range 0-19", "" },
-		{ "25 x", "test number 25 is out of range 0-19", " x" },
-		{ "-1\n", "test number -1 is out of range 0-19", "\n" },
-		{ "4294967301", "test number 4294967301 is out of range 0-19",
+		{ stream::normal, " \n\t 5\n", 5, nullptr, "\n" },
+		{ stream::normal, "+5", 5, nullptr, "" },
+		{ stream::normal, "05", 5, nullptr, "" },
+		{ stream::normal, "0000000000000000000000000005", 5, nullptr,
 		    "" },
-		{ "-4294967291", "test number -4294967291 is out of range 0-19",
-		    "" },
-		{ "9223372036854775807",
+		{ stream::normal, "5xhello", 5, nullptr, "xhello" },
+		{ stream::normal, "5 7", 5, nullptr, " 7" },
+		{ stream::normal, "5.9", 5, nullptr, ".9" },
+		{ stream::normal, "-0", 0, nullptr, "" },
+		{ stream::normal, "0x13", 0, nullptr, "x13" },
+		{ stream::normal, "19\n", 19, nullptr, "\n" },
+		{ stream::normal, "+19 junk", 19, nullptr, " junk" },
+		{ stream::normal, "", -1, none, "" },
+		{ stream::normal, " \t\n \n", -1, none, "" },
+		{ stream::normal, "abc", -1, not_decimal, "abc" },
+		{ stream::normal, "x5", -1, not_decimal, "x5" },
+		{ stream::normal, "-", -1, not_decimal, "" },
+		{ stream::normal, "+", -1, not_decimal, "" },
+		{ stream::normal, "- 5", -1, not_decimal, " 5" },
+		{ stream::normal, "+\n5", -1, not_decimal, "\n5" },
+		{ stream::normal, "--5", -1, not_decimal, "-5" },
+		{ stream::normal, "20", -1,
+		    "test number 20 is out of range 0-19", "" },
+		{ stream::normal, "25 x", -1,
+		    "test number 25 is out of range 0-19", " x" },
+		{ stream::normal, "-1\n", -1,
+		    "test number -1 is out of range 0-19", "\n" },
+		{ stream::normal, "4294967301", -1,
+		    "test number 4294967301 is out of range 0-19", "" },
+		{ stream::normal, "-4294967291", -1,
+		    "test number -4294967291 is out of range 0-19", "" },
+		{ stream::normal, "9223372036854775807", -1,
 		    "test number 9223372036854775807 is out of range 0-19",
 		    "" },
-		{ "-9223372036854775808",
+		{ stream::normal, "-9223372036854775808", -1,
 		    "test number -9223372036854775808 is out of range 0-19",
 		    "" },
-		{ "9223372036854775808 junk",
-		    "test number is beyond the 64-bit range", " junk" },
-		{ "-9223372036854775809",
-		    "test number is beyond the 64-bit range", "" },
-		{ "99999999999999999999999",
-		    "test number is beyond the 64-bit range", "9999" },
-		{ "123456789012345678901234567890",
-		    "test number is beyond the 64-bit range", "1234567890" },
+		{ stream::normal, "9223372036854775808 junk", -1, beyond,
+		    " junk" },
+		{ stream::normal, "-9223372036854775809", -1, beyond, "" },
+		{ stream::normal, "99999999999999999999999", -1, beyond,
+		    "9999" },
+		{ stream::normal, "123456789012345678901234567890", -1, beyond,
+		    "1234567890" },
+		{ stream::endless_digits, "", -1, beyond, nullptr },
+		{ stream::closed, "5", -1,
+		    "cannot read standard input: Bad file descriptor",
+		    nullptr },
+		{ stream::directory, "5", -1,
+		    "cannot read standard input: Is a directory", nullptr },
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(std::string("input \"") + c.input + "\"");
-		run_result r = run(c.input);
-		expect_failure(r, c.err);
-		EXPECT_EQ(r.rest, c.rest);
+		run_result r = run(c.input, c.in);
+		if (c.test_no >= 0)
+			expect_run_of(r, expected_runs[c.test_no], c.input);
+		else
+			expect_failure(r, c.err);
+		if (c.rest != nullptr) {
+			EXPECT_EQ(r.rest, c.rest);
+		}
 	}
-}
-
-TEST(Program, StopsReadingEndlessDigits)
-{
-	run_result r = run("", stream::endless_digits);
-	expect_failure(r, "test number is beyond the 64-bit range");
-}
-
-TEST(Program, ReportsAnUnreadableStandardInput)
-{
-	const struct {
-		stream in;
-		const char *err;
-	} cases[] = {
-		{ stream::closed,
-		    "cannot read standard input: Bad file descriptor" },
-		{ stream::directory,
-		    "cannot read standard input: Is a directory" },
-	};
-	for (const auto &c : cases) {
-		SCOPED_TRACE(c.err);
-		run_result r = run("5", c.in);
-		expect_failure(r, c.err);
-	}
-}
-
-void
-expect_write_failure(stream out, const std::string &reason)
-{
-	run_result r = run("0", stream::normal, out);
-	expect_failure(r, "cannot write standard output: " + reason, false);
-}
-
-TEST(Program, ReportsAWriteToAFullDevice)
-{
-	if (access("/dev/full", W_OK) != 0)
-		GTEST_SKIP() << "no /dev/full here";
-	expect_write_failure(stream::dev_full, "No space left on device");
-}
-
-TEST(Program, ReportsAWriteToAClosedStandardOutput)
-{
-	expect_write_failure(stream::closed, "Bad file descriptor");
 }
 
 /*
@@ -546,12 +507,14 @@ TEST(Program, ReportsAWriteToAClosedStandardOutput)
  * or, with the signal ignored, with status 1 and the reason; either way
  * what arrived is the start of the output.  The whole output goes out in
  * one write at the end, so nothing reaches a pipe whose reader has gone,
- * and the first 100 bytes reach a file limited to 100.
+ * and the first 100 bytes reach a file limited to 100.  A full device and
+ * a closed output raise no signal.
  */
 TEST(Program, EndsByTheSignalOrReportsARefusedWrite)
 {
 	const std::string whole = run("0").out;
 	ASSERT_GT(whole.size(), 100U);
+	const bool have_full = access("/dev/full", W_OK) == 0;
 	const struct {
 		stream out;
 		limits lim;
@@ -565,11 +528,18 @@ TEST(Program, EndsByTheSignalOrReportsARefusedWrite)
 		{ stream::normal, { true, 100 }, 0,
 		    "cannot write standard output: File too large", 100 },
 		{ stream::normal, { false, 100 }, SIGXFSZ, nullptr, 100 },
+		{ stream::dev_full, {}, 0,
+		    "cannot write standard output: No space left on device",
+		    0 },
+		{ stream::closed, {}, 0,
+		    "cannot write standard output: Bad file descriptor", 0 },
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(std::string(c.err != nullptr ? c.err : "") +
 		    " signal " + std::to_string(c.signal) + " limit " +
 		    std::to_string(c.lim.file_size));
+		if (c.out == stream::dev_full && !have_full)
+			continue;
 		run_result r = run("0", stream::normal, c.out, {}, c.lim);
 		if (c.signal != 0) {
 			EXPECT_EQ(r.signal, c.signal);
@@ -581,6 +551,8 @@ TEST(Program, EndsByTheSignalOrReportsARefusedWrite)
 		}
 		EXPECT_EQ(r.out, whole.substr(0, c.arrived));
 	}
+	if (!have_full)
+		GTEST_SKIP() << "no /dev/full here: its row was not run";
 }
 
 /* A thousand arguments: options, numbers, words and one empty. */

@@ -7,6 +7,6 @@ if [ -n "$1" ]; then
 	echo "skipped: $1"
 	exit 77
 fi
-needed=$(readelf -d "$2" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-echo "needs:" $needed
-[ "$(echo $needed)" = libc.so.6 ]
+needed=$(readelf -d "$2" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | paste -sd ' ')
+echo "needs: $needed"
+[ "$needed" = libc.so.6 ]

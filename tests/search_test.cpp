@@ -3,7 +3,7 @@
 /* SPDX-License-Identifier: ISC */
 #include "expected_runs.h"
 #include "oracle.h"
-#include "search.h"
+#include "ternary.h"
 #include "trace.h"
 
 #include <unistd.h>
@@ -55,7 +55,12 @@ run_search(int idx, int budget = 120)
 	return t;
 }
 
-TEST(Search, EachTestSpendsItsCallsAndFindsItsMinimum)
+/*
+ * Each test's search: the calls it is charged, the minimum, the number of
+ * steps and the last interval it must come to, and every step by the
+ * narrowing rule.
+ */
+TEST(Search, EachTestFollowsTheRuleToItsMinimum)
 {
 	for (const expected_run &e : expected_runs) {
 		SCOPED_TRACE("test " + std::to_string(e.test_no));
@@ -64,20 +69,10 @@ TEST(Search, EachTestSpendsItsCallsAndFindsItsMinimum)
 		EXPECT_EQ(t.best, e.result);
 		trace tr = parse_trace(t.out);
 		EXPECT_EQ(tr.rest, "");
+		expect_by_rule(e.test_no, tr, t.best);
 		ASSERT_EQ(tr.steps.size(), static_cast<size_t>(e.steps));
 		EXPECT_EQ(tr.steps.back().lo, e.lo);
 		EXPECT_EQ(tr.steps.back().hi, e.hi);
-	}
-}
-
-TEST(Search, EveryStepOfEveryTestFollowsTheRule)
-{
-	for (const expected_run &e : expected_runs) {
-		SCOPED_TRACE("test " + std::to_string(e.test_no));
-		traced t = run_search(e.test_no);
-		trace tr = parse_trace(t.out);
-		EXPECT_EQ(tr.rest, "");
-		expect_by_rule(e.test_no, tr, t.best);
 	}
 }
 

@@ -8,9 +8,9 @@ if [ -n "$1" ]; then
 	exit 77
 fi
 locking=$(readelf -W --dyn-syms "$2" | awk '{ sub(/@.*/, "", $8); print $8 }' |
-    { grep -Ex 'getc|fgetc|_IO_getc|getchar' || :; })
+    { grep -Ex 'getc|fgetc|_IO_getc|getchar' || :; } | paste -sd ' ')
 if [ -n "$locking" ]; then
-	echo "reads with the locking" $locking
+	echo "reads with the locking $locking"
 	exit 1
 fi
 echo "ok: no locking getc, fgetc or getchar"

@@ -1,25 +1,60 @@
-/* io.cpp - reading the test number and closing the output stream */
+/* inout.cpp - standard input and output: the test number, errors, the close */
 /* SPDX-License-Identifier: ISC */
-#include "io.h"
+#include "inout.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdarg>
+#include <cstring>
+
+#ifdef HAVE___FSETLOCKING
+#include <stdio_ext.h>
+#endif
+
+namespace {
+
+/*
+ * The longest output, test 4's, is 3,490 bytes; BUFSIZ is as small as 512
+ * on some C libraries.
+ */
+constexpr size_t out_size = 8192;
 
 /*
  * The C locale's white space and digits, which this program never leaves,
  * spelt out: isspace() and isdigit() would fetch the locale's table
  * through the C library on every call to give the same answer.
  */
-static bool
+bool
 is_space(int ch)
 {
 	return ch == ' ' || (ch >= '\t' && ch <= '\r');
 }
 
-static bool
+bool
 is_digit(int ch)
 {
 	return ch >= '0' && ch <= '9';
+}
+
+} // namespace
+
+/*
+ * The program's own work is of the order of process start-up, so what
+ * start-up costs counts: the buffers need no malloc, and standard output
+ * no locking.  Even on a terminal the output is fully buffered: the whole
+ * run takes milliseconds.
+ */
+void
+setup_stdio()
+{
+	static char in_buf[BUFSIZ];
+	static char out_buf[out_size];
+
+	setvbuf(stdin, in_buf, _IOFBF, sizeof in_buf);
+	setvbuf(stdout, out_buf, _IOFBF, sizeof out_buf);
+#ifdef HAVE___FSETLOCKING
+	__fsetlocking(stdout, FSETLOCKING_BYCALLER);
+#endif
 }
 
 const char *
@@ -63,12 +98,25 @@ close_stream(FILE *out)
 	if (fclose(out) != 0)
 		return EOF;
 	if (failed) {
-		/*
-		 * The failed write's own reason is gone by now; EIO says no
-		 * more than that it failed.
-		 */
-		errno = EIO;
+		errno = 0;
 		return EOF;
 	}
 	return 0;
+}
+
+/* Built whole first, so that the line goes out in one write. */
+void
+report(int errnum, const char *fmt, ...)
+{
+	char line[512] = "ternary-search: ";
+	size_t n = strlen(line);
+	va_list ap;
+
+	va_start(ap, fmt);
+	vsnprintf(line + n, sizeof line - n, fmt, ap);
+	va_end(ap);
+	n = strlen(line);
+	if (errnum != 0)
+		snprintf(line + n, sizeof line - n, ": %s", strerror(errnum));
+	fprintf(stderr, "%s\n", line);
 }

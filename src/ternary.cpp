@@ -1,6 +1,6 @@
-/* search.cpp - the traced integer ternary search */
+/* ternary.cpp - the traced integer ternary search */
 /* SPDX-License-Identifier: ISC */
-#include "search.h"
+#include "ternary.h"
 
 #include "oracle.h"
 

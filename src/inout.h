@@ -1,7 +1,7 @@
-/* io.h - reading the test number and closing the output stream */
+/* inout.h - standard input and output: the test number, errors, the close */
 /* SPDX-License-Identifier: ISC */
-#ifndef IO_H
-#define IO_H
+#ifndef INOUT_H
+#define INOUT_H
 
 #include <cstdio>
 
@@ -12,6 +12,14 @@
 #ifndef HAVE_GETC_UNLOCKED
 #define getc_unlocked getc
 #endif
+
+/*
+ * Gives standard input and output buffers of their own, the output's large
+ * enough for the longest output, so that it is written in one piece at the
+ * end, and takes standard output's locking upon the caller, where the C
+ * library allows it: this program has one thread.
+ */
+void setup_stdio();
 
 /*
  * Reads a number from in as scanf's "%lld" would: white space skipped, an
@@ -27,9 +35,17 @@ const char *read_number(FILE *in, long long *out);
 
 /*
  * Closes out, which flushes it, and returns 0 when everything written to
- * it arrived.  Otherwise returns EOF with errno set to the reason, or to
- * EIO when only the error flag shows that an earlier write failed.
+ * it arrived.  Otherwise returns EOF with errno set to the reason, or to 0
+ * when only the error flag shows that an earlier write failed, whose
+ * reason is gone.
  */
 int close_stream(FILE *out);
+
+/*
+ * Writes "ternary-search: ", the message and, unless errnum is 0, ": " and
+ * the reason errnum names, as one line on standard error.
+ */
+void report(int errnum, const char *fmt, ...)
+    __attribute__((format(printf, 2, 3)));
 
 #endif

@@ -1,7 +1,7 @@
-/* search.h - the traced integer ternary search */
+/* ternary.h - the traced integer ternary search */
 /* SPDX-License-Identifier: ISC */
-#ifndef SEARCH_H
-#define SEARCH_H
+#ifndef TERNARY_H
+#define TERNARY_H
 
 /*
  * Finds the minimum of test function idx over search_lo..search_hi,

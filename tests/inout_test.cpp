@@ -1,6 +1,6 @@
-/* io_test.cpp - the reader against the C library's own scanf, and the close */
+/* inout_test.cpp - the reader against scanf, and the close */
 /* SPDX-License-Identifier: ISC */
-#include "io.h"
+#include "inout.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -208,6 +208,23 @@ full_device(bool buffered)
 	return f;
 }
 
+/* A stream whose every write fails and leaves errno 0, unbuffered. */
+FILE *
+silent_failure()
+{
+	cookie_io_functions_t io{};
+	io.write = [](void *, const char *, size_t) -> ssize_t {
+		errno = 0;
+		return -1;
+	};
+	FILE *f = fopencookie(nullptr, "w", io);
+	if (f == nullptr)
+		return nullptr;
+	setvbuf(f, nullptr, _IONBF, 0);
+	fputc('x', f);
+	return f;
+}
+
 TEST(Close, ReportsWhatBecameOfTheWrites)
 {
 	if (access("/dev/full", W_OK) != 0)
@@ -219,13 +236,17 @@ TEST(Close, ReportsWhatBecameOfTheWrites)
 	errno = ENOENT;
 	EXPECT_EQ(close_stream(file), 0);
 
-	/* The write failed already; only the error flag tells. */
-	FILE *failed = full_device(false);
-	ASSERT_NE(failed, nullptr);
-	ASSERT_TRUE(ferror(failed));
-	errno = ENOSPC;
-	EXPECT_EQ(close_stream(failed), EOF);
-	EXPECT_EQ(errno, EIO) << strerror(errno);
+	/*
+	 * The write failed already, and only the error flag tells: no
+	 * reason is given, not even one left in errno since.
+	 */
+	for (FILE *failed : { full_device(false), silent_failure() }) {
+		ASSERT_NE(failed, nullptr);
+		ASSERT_TRUE(ferror(failed));
+		errno = ENOSPC;
+		EXPECT_EQ(close_stream(failed), EOF);
+		EXPECT_EQ(errno, 0) << strerror(errno);
+	}
 
 	/* The write fails as the close flushes it. */
 	FILE *pending = full_device(true);

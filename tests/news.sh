@@ -1,0 +1,69 @@
+#!/bin/sh
+# news.sh SKIP CMAKE NEWS-CMAKE - how configure reads NEWS: UTF-8, signatures, control characters
+# SPDX-License-Identifier: ISC
+set -eu
+if [ -n "$1" ]; then
+	echo "skipped: $1"
+	exit 77
+fi
+cmake=$2 script=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+
+# reads WANTED NEWS-TEXT: configure's reading of NEWS-TEXT, or its refusal,
+# holds WANTED.
+reads() {
+	printf '%s\n' "$2" >"$work/NEWS"
+	got=$("$cmake" -Dnews="$work/NEWS" -P "$script" 2>&1 | tr -s " \n" "  ") || :
+	case $got in
+	*"$1"*) echo "ok: $1" ;;
+	*)
+		echo "FAIL: wanted \"$1\", got: $got"
+		status=1
+		;;
+	esac
+}
+head='ternary-search (1.2.0) unstable; urgency=medium'
+sign=' -- Jörg Séed <jorg@example.org>  Sun, 20 Dec 2026 00:00:00 +0000'
+reads "ternary-search 1.2.0 December 20, 2026" "$head
+
+  * An item.
+
+$sign"
+# Only a line that starts with " -- " signs; the newer entry's comes first.
+reads "ternary-search 1.2.0 February 29, 2028" "$head
+
+  * Ein Eintrag für Jörg -- Old Name <old@example.org>  Mon, 01 Jan 2024 00:00:00 +0000
+
+ -- Ann Example <ann@example.org>  Tue, 29 Feb 2028 12:00:00 +0100
+
+ternary-search (1.1.0) unstable; urgency=medium
+
+  * The first.
+
+ -- Bo Other <bo@example.net>  Sun, 01 Nov 2026 09:00:00 +0000"
+tab=$(printf '\t')
+cr=$(printf '\r')
+reads "NEWS: line 3 holds a control character" "$head
+
+  *${tab}An item.
+
+$sign"
+reads "NEWS: line 5 holds a control character" "$head
+
+  * An item.
+
+$sign$cr"
+reads "February has no day 29" "$head
+
+  * An item.
+
+ -- Ann Example <ann@example.org>  Tue, 29 Feb 2027 12:00:00 +0100"
+reads "with a version of numbers and dots, not \"ternary-search (1.2.0-1~rc) unstable; urgency=medium\"" \
+    "ternary-search (1.2.0-1~rc) unstable; urgency=medium
+
+  * An item.
+
+$sign"
+exit $status
