@@ -4,7 +4,8 @@
 #
 # Builds the release program and a trivial one (main returns 0) in the same
 # tree, and the plain C peer (bench/peer.c: the same search, with scanf and
-# printf) with the C compiler at -O2.  For each input it prints the
+# printf) with the C compiler at -O2, linked with -z relro and -z now as the
+# program is.  For each input it prints the
 # instruction count under callgrind and the peak resident memory of each,
 # and the difference: the program's own cost.  The inputs are tests 0, 5
 # and 14, and test 5 after 1 MiB of white space and after 1 MiB of leading
@@ -29,7 +30,9 @@ cmake --build --preset release --target ternary-search trivial >/dev/null
 bench=build/release/bench
 triv=$bench/trivial
 peer=$bench/peer
-"${CC:-cc}" -O2 -o "$peer" bench/peer.c
+# Linked as the program is, with every symbol bound at start, so that the
+# loader's binding counts the same for both.
+"${CC:-cc}" -O2 -Wl,-z,relro,-z,now -o "$peer" bench/peer.c
 
 inputs=(0 5 14 spaces zeros)
 mib=1048576

@@ -49,9 +49,11 @@ setup_stdio()
 {
 	static char in_buf[BUFSIZ];
 	static char out_buf[out_size];
+	static char err_buf[BUFSIZ];
 
 	setvbuf(stdin, in_buf, _IOFBF, sizeof in_buf);
 	setvbuf(stdout, out_buf, _IOFBF, sizeof out_buf);
+	setvbuf(stderr, err_buf, _IOLBF, sizeof err_buf);
 #ifdef HAVE___FSETLOCKING
 	__fsetlocking(stdout, FSETLOCKING_BYCALLER);
 #endif
@@ -104,19 +106,21 @@ close_stream(FILE *out)
 	return 0;
 }
 
-/* Built whole first, so that the line goes out in one write. */
+/*
+ * Standard error is line-buffered (setup_stdio), so that the line goes out
+ * in one write.
+ */
 void
 report(int errnum, const char *fmt, ...)
 {
-	char line[512] = "ternary-search: ";
-	size_t n = strlen(line);
 	va_list ap;
 
+	fprintf(stderr, "ternary-search: ");
 	va_start(ap, fmt);
-	vsnprintf(line + n, sizeof line - n, fmt, ap);
+	vfprintf(stderr, fmt, ap);
 	va_end(ap);
-	n = strlen(line);
 	if (errnum != 0)
-		snprintf(line + n, sizeof line - n, ": %s", strerror(errnum));
-	fprintf(stderr, "%s\n", line);
+		fprintf(stderr, ": %s\n", strerror(errnum));
+	else
+		fprintf(stderr, "\n");
 }
