@@ -7,10 +7,9 @@
 # and git settings change no byte; that git's index flags cannot make the
 # name and the content differ; then the refusals.
 set -eu
-skip() {
-	echo "skipped: $*"
-	exit 77
-}
+# shellcheck source=refusals.sh
+. "$(dirname "$0")/refusals.sh"
+runner=dist me=dist.sh
 [ -z "$1" ] || skip "$1"
 script=$2 source=$3
 command -v git >/dev/null 2>&1 || skip "no git here (Debian's git)"
@@ -18,11 +17,6 @@ git -C "$source" rev-parse --verify -q HEAD >/dev/null 2>&1 ||
     skip "$source is not a git checkout with a commit"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-status=0
-failed() {
-	echo "FAIL: $*"
-	status=1
-}
 
 clone=$work/clone
 git clone -q "$source" "$clone"
@@ -90,18 +84,6 @@ done
 git -C "$clone" checkout -q NEWS
 [ $status != 0 ] || echo "ok: the tarball is named from the commit it packs"
 
-# refuses WHY ENV...: status 1, no tarball, and the message WHY.
-refuses() {
-	why=$1
-	shift
-	dist "$@"
-	if [ "$ran" != 1 ] || [ -n "$built" ] ||
-	    ! tail -n 1 "$work/err" | grep -qF "dist.sh: $why"; then
-		failed "wanted \"$why\", got status $ran, $built and: $(cat "$work/err")"
-	else
-		echo "ok: refused: $why"
-	fi
-}
 echo >>"$clone/README.md"
 refuses "these tracked files differ from HEAD: README.md; commit them first"
 git -C "$clone" checkout -q README.md

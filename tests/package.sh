@@ -10,10 +10,9 @@
 # settings and the failures it must refuse or survive.  BINDIR and MANDIR
 # are the build's install directories, as NAME=DIR.
 set -eu
-skip() {
-	echo "skipped: $*"
-	exit 77
-}
+# shellcheck source=refusals.sh
+. "$(dirname "$0")/refusals.sh"
+runner=deb me=deb.sh
 [ -z "$1" ] || skip "$1"
 shift
 for tool in dpkg-deb dpkg-parsechangelog dpkg-architecture dpkg-gencontrol; do
@@ -28,18 +27,14 @@ trap 'rm -rf "$work"' EXIT
 # Without the target's C library, the package is refused, naming it.
 if ! dpkg-query -W -f '${Status}\n' "libc6:$arch" 2>/dev/null | grep -qx 'install ok installed'; then
 	mkdir "$work/out"
-	if sh "$script" "$work/out" "$@" >/dev/null 2>"$work/err" ||
+	if sh "$script" "$work/out" "$cmake" "$build" "$config" "$source" "$package" "$summary" \
+	    "$multiarch" "$build_bindir" "$build_mandir" >/dev/null 2>"$work/err" ||
 	    ! grep -qF "apt-get install libc6:$arch" "$work/err" || [ -n "$(ls "$work/out")" ]; then
 		echo "FAIL: without libc6:$arch: $(cat "$work/err")"
 		exit 1
 	fi
 	skip "no libc6:$arch here, the C library the $arch package is made from; the package step refuses, naming it"
 fi
-status=0
-failed() {
-	echo "FAIL: $*"
-	status=1
-}
 
 # A source tree with two entries: the newer is Ann's, at 12:00 +0100 on
 # the day of the real NEWS, which the build's page carries.
@@ -195,18 +190,6 @@ while [ $round -lt 20 ]; do
 done
 [ $status != 0 ] || echo "ok: two builds at once leave one of the two, 20 times"
 
-# refuses WHY NEWS-TEXT ENV...: status 1, no package, and the message WHY.
-refuses() {
-	why=$1
-	shift
-	deb "$@"
-	if [ "$ran" != 1 ] || [ -n "$built" ] ||
-	    ! tail -n 1 "$work/err" | grep -qxF "deb.sh: $why"; then
-		failed "wanted \"$why\", got status $ran, $built and: $(cat "$work/err")"
-	else
-		echo "ok: refused: $why"
-	fi
-}
 for epoch in 0 -1 abc 189302399 1e9 " 200000000" 0200000000 \
     99999999999999999999; do
 	refuses "SOURCE_DATE_EPOCH=$epoch is not a time from 1976 on, in whole seconds since 1970" \
@@ -231,7 +214,10 @@ refuses "cannot make a temporary directory" "" TMPDIR=/nonexistent
 [ ! -e /debian ] || failed "/debian was written"
 
 # Install directories outside the staging tree's /usr are refused before
-# anything is installed.
+# anything is installed: the install, here, only says that it ran.
+printf '#!/bin/sh\n: >"%s/installed"\nexit 1\n' "$work" >"$work/marking-cmake"
+chmod +x "$work/marking-cmake"
+real_cmake=$cmake cmake=$work/marking-cmake
 escape=$(printf '../%.0s' $(seq 30))${work#/}/escape
 for dir in "/usr/bin" "$work/escape" "bin/../../bin" "$escape"; do
 	for name in CMAKE_INSTALL_BINDIR CMAKE_INSTALL_MANDIR; do
@@ -242,10 +228,11 @@ for dir in "/usr/bin" "$work/escape" "bin/../../bin" "$escape"; do
 			mandir=$name=$dir
 		fi
 		refuses "$name is $dir; the package installs below /usr, so it must be a relative directory without .." ""
-		[ ! -e "$work/escape" ] || failed "$name=$dir wrote $work/escape"
+		[ ! -e "$work/installed" ] || failed "$name=$dir was installed before it was refused"
+		rm -f "$work/installed"
 	done
 done
-bindir=$build_bindir mandir=$build_mandir
+bindir=$build_bindir mandir=$build_mandir cmake=$real_cmake
 
 # Without dpkg-dev, objdump or a working dpkg-shlibdeps, and with a
 # dpkg-deb that fails half-way or is interrupted: no package under its

@@ -1,12 +1,21 @@
 #!/bin/sh
-# runtime_libraries.sh SKIP PROGRAM - fails unless libc is all PROGRAM needs at run time
+# runtime_libraries.sh SKIP PROGRAM - fails unless the C library is all PROGRAM needs at run time
 # SPDX-License-Identifier: ISC
-# A non-empty SKIP says why the promise does not hold for this build.
+# A non-empty SKIP says why the promise does not hold for this build.  The
+# C library is libc.so.6 and its dynamic loader, the program's
+# interpreter, which holds the stack protector's guard on some
+# architectures (__stack_chk_guard on ARM, MIPS, PowerPC).
 set -eu
 if [ -n "$1" ]; then
 	echo "skipped: $1"
 	exit 77
 fi
-needed=$(readelf -d "$2" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | paste -sd ' ')
-echo "needs: $needed"
-[ "$needed" = libc.so.6 ]
+loader=$(readelf -l "$2" | sed -n 's|.*Requesting program interpreter: .*/\(.*\)\]$|\1|p')
+needed=$(readelf -d "$2" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+echo "needs: $(echo "$needed" | paste -sd ' '); the loader is ${loader:-none}"
+echo "$needed" | grep -qx libc.so.6
+others=$(echo "$needed" | grep -vx -e libc.so.6 -e "${loader:-libc.so.6}" | paste -sd ' ')
+if [ -n "$others" ]; then
+	echo "more than the C library: $others"
+	exit 1
+fi

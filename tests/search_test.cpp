@@ -21,12 +21,26 @@ struct traced {
 	std::string out;
 };
 
+/*
+ * A file of this process's own in the working directory: under wine,
+ * tmpfile() fails when several test programs call it at once.
+ */
+FILE *
+capture_file(std::string &name)
+{
+	static int made = 0;
+	name = "search_test." + std::to_string(getpid()) + "." +
+	    std::to_string(made++);
+	return fopen(name.c_str(), "w+b");
+}
+
 /* Runs one search from the given budget, keeping what it writes. */
 traced
 run_search(int idx, int budget = 120)
 {
 	traced t{ 0, 0, "" };
-	FILE *f = tmpfile();
+	std::string name;
+	FILE *f = capture_file(name);
 	int saved = -1;
 
 	fflush(stdout);
@@ -36,6 +50,7 @@ run_search(int idx, int budget = 120)
 			close(saved);
 		if (f != nullptr)
 			fclose(f);
+		remove(name.c_str());
 		return t;
 	}
 
@@ -52,6 +67,7 @@ run_search(int idx, int budget = 120)
 	while ((ch = getc(f)) != EOF)
 		t.out += static_cast<char>(ch);
 	fclose(f);
+	remove(name.c_str());
 	return t;
 }
 
