@@ -14,10 +14,11 @@
 #endif
 
 /*
- * Gives standard input and output buffers of their own, the output's large
+ * Gives the standard streams buffers of their own: standard output's large
  * enough for the longest output, so that it is written in one piece at the
- * end, and takes standard output's locking upon the caller, where the C
- * library allows it: this program has one thread.
+ * end, and standard error's by line, so that each message is.  Standard
+ * output's locking is taken upon the caller, where the C library allows
+ * it: this program has one thread.
  */
 void setup_stdio();
 
