@@ -152,10 +152,12 @@ fi
 # directory (relative, here) and clock (installed files older than NEWS).
 deb "" SOURCE_DATE_EPOCH=1800000000
 kept plain
-cat >"$work/old-cmake" <<EOF2
+# The stand-ins for cmake below find the real one and their marks here.
+export REAL_CMAKE="$cmake" MARK="$work/installed"
+cat >"$work/old-cmake" <<'EOF2'
 #!/bin/sh
-"$cmake" "\$@"
-find "\$DESTDIR" -exec touch -h -d @1000000000 {} +
+"$REAL_CMAKE" "$@"
+find "$DESTDIR" -exec touch -h -d @1000000000 {} +
 EOF2
 chmod +x "$work/old-cmake"
 mkdir "$work/relative"
@@ -215,7 +217,11 @@ refuses "cannot make a temporary directory" "" TMPDIR=/nonexistent
 
 # Install directories outside the staging tree's /usr are refused before
 # anything is installed: the install, here, only says that it ran.
-printf '#!/bin/sh\n: >"%s/installed"\nexit 1\n' "$work" >"$work/marking-cmake"
+cat >"$work/marking-cmake" <<'EOF2'
+#!/bin/sh
+: >"$MARK"
+exit 1
+EOF2
 chmod +x "$work/marking-cmake"
 real_cmake=$cmake cmake=$work/marking-cmake
 escape=$(printf '../%.0s' $(seq 30))${work#/}/escape
