@@ -1,11 +1,11 @@
 #!/bin/sh
-# dist.sh SOURCE OUT - writes the release source tarball of the git checkout SOURCE into OUT
+# dist.sh SOURCE OUT CMAKE - writes the release source tarball of the git checkout SOURCE into OUT
 # SPDX-License-Identifier: ISC
 #
 # The tarball holds exactly the files git tracks at HEAD, under NAME-VERSION/,
 # with the commit's time on every file, and is named NAME-VERSION.tar.gz
-# from the first line of NEWS in that commit, so that its name and its
-# content come from one commit.  It is refused while a tracked file
+# from NEWS in that commit, read by news.cmake as configure reads it, so
+# that its name and its content come from one commit.  It is refused while a tracked file
 # differs from HEAD.  git archive runs in a bare clone made without a
 # template, which no attribute file of the checkout's own
 # (info/attributes) reaches, and with the builder's settings that would
@@ -13,7 +13,7 @@
 # compressor.  Only the checkout's own repository is read, whatever
 # GIT_DIR and the like name.
 set -eu
-source=$1 out=$2
+source=$1 out=$2 cmake=$3
 # shellcheck source=release.sh
 . "$(dirname "$0")/release.sh"
 
@@ -31,13 +31,15 @@ commit=$(git -C "$source" rev-parse --verify HEAD)
 changed=$(git -C "$source" diff --name-only HEAD -- | paste -sd ' ')
 [ -z "$changed" ] ||
     fail "these tracked files differ from HEAD: $changed; commit them first"
-heading=$(git -C "$source" show "$commit:NEWS" | head -n 1)
-prefix=$(printf '%s\n' "$heading" |
-    sed -n 's/^\([a-z0-9][a-z0-9.+-]*\) (\([0-9][0-9.]*\)) .*/\1-\2/p')
-[ -n "$prefix" ] ||
-    fail "NEWS at HEAD does not begin with \"NAME (VERSION) ...\", which names the tarball: $heading"
 
 make_work
+git -C "$source" show "$commit:NEWS" >"$work/NEWS"
+if ! news=$("$cmake" -Dnews="$work/NEWS" -P "$(dirname "$0")/news.cmake" 2>&1); then
+	fail "NEWS at HEAD, which names the tarball, is refused: $news"
+fi
+# shellcheck disable=SC2086 # its words: name, version, date
+set -- $news
+prefix=$1-$2
 git clone -q --bare --template= -- "$source" "$work/repo.git"
 tarball=$out/$prefix.tar.gz
 partial=$(mktemp "$tarball.XXXXXX")

@@ -21,5 +21,6 @@ add_dependencies(deb ternary-search manpage)
 set(dist_script "${CMAKE_CURRENT_LIST_DIR}/dist.sh")
 add_custom_target(dist
 	COMMAND sh "${dist_script}" "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}"
+		"${CMAKE_COMMAND}"
 	COMMENT "Writing the source tarball of the files git tracks at HEAD"
 	VERBATIM)

@@ -1,5 +1,5 @@
 #!/bin/sh
-# dist.sh SKIP DIST-SCRIPT SOURCE - the source tarball of a clone of SOURCE's commit, and its refusals
+# dist.sh SKIP DIST-SCRIPT SOURCE CMAKE - the source tarball of a clone of SOURCE's commit, and its refusals
 # SPDX-License-Identifier: ISC
 #
 # Makes the tarball of a clone, checks its name, members, modes and times
@@ -11,7 +11,7 @@ set -eu
 . "$(dirname "$0")/refusals.sh"
 runner=dist me=dist.sh
 [ -z "$1" ] || skip "$1"
-script=$2 source=$3
+script=$2 source=$3 cmake=$4
 command -v git >/dev/null 2>&1 || skip "no git here (Debian's git)"
 git -C "$source" rev-parse --verify -q HEAD >/dev/null 2>&1 ||
     skip "$source is not a git checkout with a commit"
@@ -31,7 +31,7 @@ dist() {
 	rm -rf "$work/out"
 	mkdir "$work/out"
 	ran=0
-	env "$@" sh "$script" "$clone" "$work/out" >/dev/null 2>"$work/err" || ran=$?
+	env "$@" sh "$script" "$clone" "$work/out" "$cmake" >/dev/null 2>"$work/err" || ran=$?
 	built=$(find "$work/out" -mindepth 1 | paste -sd ' ')
 }
 
