@@ -1,4 +1,4 @@
-# cross.cmake - a cross build with Debian's g++-TRIPLET or MinGW-w64, its tests run under qemu-user or wine64
+# cross.cmake - a cross build with g++-TRIPLET or MinGW-w64, its tests run under qemu-user or wine64
 # SPDX-License-Identifier: ISC
 #
 # cmake --toolchain cmake/cross.cmake -DCROSS_TRIPLET=s390x-linux-gnu ...
@@ -21,10 +21,12 @@ if(CROSS_TRIPLET MATCHES "-mingw32$")
 	set(CMAKE_CXX_COMPILER "${CROSS_TRIPLET}-g++-posix")
 	set(CMAKE_C_COMPILER "${CROSS_TRIPLET}-gcc-posix")
 	set(CMAKE_RC_COMPILER "${CROSS_TRIPLET}-windres")
-	# Debian's wine64 package puts its loader here, off PATH.
+	# Debian's wine64 package puts its loader here, off PATH.  Debian 13's
+	# (wine 10) aborts at start whenever TMPDIR is set.
 	find_program(CROSS_WINE wine64 PATHS /usr/lib/wine)
 	if(CROSS_WINE)
-		set(CMAKE_CROSSCOMPILING_EMULATOR "${CROSS_WINE}")
+		set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND}" -E env --unset=TMPDIR
+			"${CROSS_WINE}")
 	endif()
 	return()
 endif()

@@ -1,26 +1,23 @@
 #!/bin/sh
-# deb.sh OUT CMAKE BUILD CONFIG SOURCE PACKAGE SUMMARY MULTIARCH NAME=DIR... - builds the Debian package
+# deb.sh OUT CMAKE BUILD CONFIG SOURCE PACKAGE SUMMARY MULTIARCH NAME=DIR... - the Debian package
 # SPDX-License-Identifier: ISC
-#
-# Installs the program component of the build tree BUILD, configuration
-# CONFIG, with DESTDIR into a staging tree, and makes the package of it in
-# the directory OUT with Debian's own tools.  SOURCE/NEWS, a Debian
-# changelog, is the package's changelog as it stands; its newest entry
-# gives the version, the maintainer and, unless SOURCE_DATE_EPOCH is set,
-# the time of every file.  The first paragraph of SOURCE/README.md is the
-# long description.  The package is for the architecture whose multiarch
-# tuple is MULTIARCH, the compiler's target.  Each NAME=DIR is an install
-# directory the build was configured with, which must lie below the prefix.
+# SOURCE/NEWS is the changelog, whose newest entry gives the version, the maintainer and,
+# without SOURCE_DATE_EPOCH, every file's time; NAME=DIR are the build's install directories.
 set -eu
-out=$1 cmake=$2 build=$3 config=$4 source=$5 package=$6 summary=$7
-multiarch=$8
-shift 8
-news=$source/NEWS
-# shellcheck source=release.sh
-. "$(dirname "$0")/release.sh"
-
-need dpkg-dev dpkg-architecture dpkg-deb dpkg-gencontrol dpkg-parsechangelog \
-    dpkg-shlibdeps
+# The tools see the builder's PATH and SOURCE_DATE_EPOCH and nothing else of its environment.
+if [ "${1-}" != --clean ]; then
+	exec env -i PATH="$PATH" LC_ALL=C \
+	    ${SOURCE_DATE_EPOCH+"SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"} sh "$0" --clean "$@"
+fi
+out=$(cd "$2" && pwd) cmake=$3 build=$4 config=$5 source=$6 package=$7 summary=$8
+multiarch=$9 news=$6/NEWS
+shift 9
+umask 022
+fail() {
+	echo "deb.sh: $*" >&2
+	exit 1
+}
+# An install directory that is absolute or climbs would be written outside the staging tree.
 for dir; do
 	case /${dir#*=}/ in
 	//* | */../*)
@@ -29,133 +26,74 @@ for dir; do
 		;;
 	esac
 done
-make_work
-
-# With --all, dpkg-parsechangelog reads every entry and gives the newest
-# entry's fields.
-if ! dpkg-parsechangelog -l "$news" --all >"$work/fields" 2>"$work/warnings" ||
-    [ -s "$work/warnings" ]; then
-	cat "$work/warnings" >&2
-	fail "$news must read as a Debian changelog without a warning"
+arch=$(dpkg-architecture -f -t "$multiarch" -qDEB_HOST_ARCH)
+# Without the target's own C library, dpkg-shlibdeps takes another architecture's symbols.
+dpkg-query -W -f '${Status}' "libc6:$arch" 2>/dev/null | grep -qx 'install ok installed' ||
+    fail "the $arch package is made from the $arch C library, which is not installed:" \
+	"dpkg --add-architecture $arch; apt-get update; apt-get install libc6:$arch"
+if [ -z "${SOURCE_DATE_EPOCH+set}" ]; then
+	SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$news" -S Timestamp)
 fi
-field() {
-	sed -n "s/^$1: //p" "$work/fields"
-}
-version=$(field Version)
-maintainer=$(field Maintainer)
-# shellcheck disable=SC2016 # the two characters themselves
-case $maintainer in
-*'${'*) fail "NEWS is signed by \"$maintainer\", whose \${ dpkg-gencontrol would take for a variable" ;;
+# dpkg-deb writes a time in 11 octal digits, up to 8589934591 (in 2242), and lintian flags
+# those before 1976 (189302400).
+case $SOURCE_DATE_EPOCH in
+'' | 0* | *[!0-9]* | ???????????*) epoch=0 ;;
+*) epoch=$SOURCE_DATE_EPOCH ;;
 esac
-# Before 1976 dpkg-deb takes a time for a clock never set, and lintian
-# flags the package (189302400 is 1976-01-01).
-if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
-	epoch=$SOURCE_DATE_EPOCH from="SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"
-else
-	epoch=$(field Timestamp) from="the date of NEWS's newest entry"
+if [ "$epoch" -lt 189302400 ] || [ "$epoch" -gt 8589934591 ]; then
+	fail "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH is not a time from 1976 to 2242" \
+	    "in seconds since 1970"
 fi
-case $epoch in
-'' | *[!0-9]* | 0* | ????????????*) epoch=0 ;;
-esac
-[ "$epoch" -ge 189302400 ] ||
-    fail "$from is not a time from 1976 on, in whole seconds since 1970"
-export SOURCE_DATE_EPOCH="$epoch"
+export SOURCE_DATE_EPOCH
 
-[ -n "$multiarch" ] ||
-    fail "the compiler names no multiarch target, so the package has no architecture"
-if ! arch=$(dpkg-architecture -f -t "$multiarch" -qDEB_HOST_ARCH 2>"$work/err"); then
-	cat "$work/err" >&2
-	fail "dpkg knows no architecture for the compiler's target $multiarch"
-fi
-# Depends is worked out from the symbols of the target's own C library;
-# dpkg-shlibdeps would otherwise take another architecture's that it finds.
-dpkg-query -W -f '${Status}\n' "libc6:$arch" 2>/dev/null | grep -qx 'install ok installed' ||
-    fail "the $arch package is made from the $arch C library, which is not" \
-	"installed: dpkg --add-architecture $arch; apt-get update;" \
-	"apt-get install libc6:$arch"
-
-# The staged tree: the program and its page where the build installs
-# them below /usr, the copyright and the changelog, with the modes
-# dh_fixperms gives.
-root=$work/debian/$package
+work=$(mktemp -d "$out/.deb.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+export TMPDIR="$work"
+root=$work/debian/$package doc=$work/debian/$package/usr/share/doc/$package
 DESTDIR=$root "$cmake" --install "$build" --config "$config" --prefix /usr \
     --component program --strip >/dev/null
-outside=$(cd "$root" && find . ! -type d ! -path './usr/*' | sed 's/^\.//' |
-    paste -sd ' ')
-[ -z "$outside" ] ||
-    fail "the build installs $outside outside /usr; configure it with install directories below the prefix"
-[ -f "$root/usr/bin/$package" ] ||
-    fail "the build installs no /usr/bin/$package; configure it with CMAKE_INSTALL_BINDIR=bin"
-page=$root/usr/share/man/man1/$package.1.gz
-[ -f "$page" ] ||
-    fail "the build installs no ${page#"$root"}; configure it with CMAKE_INSTALL_MANDIR=share/man"
-# The page is dated from NEWS's newest signature as written, in its own
-# time zone, which is the date dpkg reads there too.
-# shellcheck disable=SC2046 # the date's words
-set -- $(field Date)
-dated=$(gzip -dc "$page" | sed -n 's/^\.Dd //p')
-[ "$dated" = "$(date -u -d "$2 $3 $4" '+%B %-d, %Y')" ] ||
-    fail "the page is dated $dated, but NEWS's newest entry $(field Date); rebuild the page"
-
-doc=$root/usr/share/doc/$package
-mkdir -p "$doc"
-head -n 1 "$source/LICENSE" | grep -q '^Copyright (c) .' ||
-    fail "LICENSE must start with a line \"Copyright (c) ...\""
+for file in bin/$package share/man/man1/$package.1.gz; do
+	[ -f "$root/usr/$file" ] || fail "the build installs no /usr/$file;" \
+	    "configure it with the install directories bin and share/man"
+done
+mkdir -p "$doc" "$root/DEBIAN"
 {
 	echo "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
-	echo "Upstream-Name: $package"
-	echo
-	echo "Files: *"
-	head -n 1 "$source/LICENSE" | sed 's/^Copyright (c) /Copyright: /'
+	printf 'Upstream-Name: %s\n\nFiles: *\n' "$package"
+	sed -n '1s/^Copyright (c) /Copyright: /p' "$source/LICENSE"
 	echo "License: ISC"
-	sed -e '1,2d' -e 's/^$/./' -e 's/^/ /' "$source/LICENSE"
+	sed -e 's/^$/./' -e 's/^/ /' "$source/LICENSE"
 } >"$doc/copyright"
 gzip -9n <"$news" >"$doc/changelog.gz"
 chmod -R go=rX,u+rw,a-s "$root"
-
-# The README's first paragraph, after its title, without Markdown's
-# backquotes.
-description=$(awk 'NR > 2 && /^$/ { exit } NR > 2 { print " " $0 }' \
-    "$source/README.md" | tr -d '`')
-[ -n "$description" ] ||
-    fail "README.md must have a paragraph after its title, the package's description"
 cp "$news" "$work/debian/changelog"
 cat >"$work/debian/control" <<EOF
 Source: $package
 Section: utils
 Priority: optional
-Maintainer: $maintainer
+Maintainer: $(dpkg-parsechangelog -l "$news" -S Maintainer)
 
 Package: $package
 Architecture: any
 Depends: \${shlibs:Depends}
 Description: $summary
-$description
+$(awk 'NR > 2 && /^$/ { exit } NR > 2 { print " " $0 }' "$source/README.md" | tr -d '`')
 EOF
-mkdir "$root/DEBIAN"
-# dpkg's tools work for the package's architecture, whatever
-# DEB_HOST_ARCH the environment holds.  A warning of theirs is refused.
-export DEB_HOST_ARCH="$arch"
-if ! (cd "$work" && find "debian/$package" -type f -perm -u+x -exec \
-    dpkg-shlibdeps {} + 2>"$work/err") || [ -s "$work/err" ]; then
-	cat "$work/err" >&2
-	fail "dpkg-shlibdeps cannot give the package's Depends"
-fi
-if ! (cd "$work" && dpkg-gencontrol "-p$package" "-Pdebian/$package" 2>"$work/err") ||
-    [ -s "$work/err" ]; then
-	cat "$work/err" >&2
-	fail "dpkg-gencontrol cannot write the package's control file"
-fi
-(cd "$root" && find usr -type f -print0 | sort -z | xargs -0 md5sum) \
-    >"$root/DEBIAN/md5sums"
-# dpkg-deb only lowers later times; earlier ones are raised here too.
-find "$root" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
-# Written under a temporary name beside the package, so that a failed or
-# concurrent build never leaves a broken one under its name.
-deb=${package}_${version#*:}_$arch.deb
-partial=$(mktemp "$out/.$deb.XXXXXX")
-chmod 644 "$partial"
-dpkg-deb --root-owner-group -Zgzip -z9 --build "$root" "$partial" >/dev/null
-mv -f "$partial" "$out/$deb"
-partial=
+cd "$work"
+export DEB_HOST_ARCH="$arch"
+dpkg-shlibdeps "debian/$package/usr/bin/$package"
+# A variable left undefined, such as shlibs:Depends or one that NEWS's signature names, gives
+# a wrong field, of which dpkg-gencontrol only warns.
+dpkg-gencontrol "-p$package" "-P$root" 2>warnings || { cat warnings >&2; exit 1; }
+cat warnings >&2
+! grep -q 'used, but is not defined' warnings ||
+    fail "dpkg-gencontrol left a variable of the control file undefined"
+(cd "$root" && find usr -type f | sort | xargs md5sum) >"$root/DEBIAN/md5sums"
+# dpkg-deb lowers later times to SOURCE_DATE_EPOCH, but not earlier ones.
+find "$root" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+dpkg-deb --root-owner-group -Zgzip -z9 --build "$root" "$work" >/dev/null
+mv -f "$work"/*.deb "$out/"

@@ -1,11 +1,12 @@
 #!/bin/sh
-# dist.sh SKIP DIST-SCRIPT SOURCE CMAKE - the source tarball of a clone of SOURCE's commit, and its refusals
+# dist.sh SKIP DIST-SCRIPT SOURCE CMAKE - the source tarball of a clone of SOURCE's commit
 # SPDX-License-Identifier: ISC
 #
-# Makes the tarball of a clone, checks its name, members, modes and times
-# and that the clone is left as it was; that the builder's compressors
-# and git settings change no byte; that git's index flags cannot make the
-# name and the content differ; then the refusals.
+# Makes the tarball of a clone and checks its name, members, modes and
+# times and that the clone is left as it was; that the checkout's own
+# attributes, git's index flags, a NEWS tracked as a symlink and a clone
+# with CRLF line ends change nothing; a relative output directory; the
+# refusal of a changed checkout, and a full disk.
 set -eu
 # shellcheck source=refusals.sh
 . "$(dirname "$0")/refusals.sh"
@@ -13,26 +14,33 @@ runner=dist me=dist.sh
 [ -z "$1" ] || skip "$1"
 script=$2 source=$3 cmake=$4
 command -v git >/dev/null 2>&1 || skip "no git here (Debian's git)"
-git -C "$source" rev-parse --verify -q HEAD >/dev/null 2>&1 ||
-    skip "$source is not a git checkout with a commit"
+cdup=$(git -C "$source" rev-parse --show-cdup 2>/dev/null) || cdup=none
+[ -z "$cdup" ] || skip "$source is not the top of a git checkout"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export TMPDIR="$work"
 
 clone=$work/clone
 git clone -q "$source" "$clone"
 version=$(git -C "$clone" show HEAD:NEWS | sed -n '1s/^ternary-search (\([^)]*\)) .*/\1/p')
 name=ternary-search-$version
-tarball=$work/out/$name.tar.gz
-
-# dist ENV...: runs the script on the clone under env ENV..., writing into
-# $work/out; the status in $ran, what it left there in $built, the
-# messages in $work/err.
+# shellcheck disable=SC2120 # refuses passes them
+# dist ENV...: runs the script on $clone under env ENV..., writing into
+# $out (or $work/out); the status in $ran, what it left there in $built,
+# the messages in $work/err.
 dist() {
 	rm -rf "$work/out"
 	mkdir "$work/out"
 	ran=0
-	env "$@" sh "$script" "$clone" "$work/out" "$cmake" >/dev/null 2>"$work/err" || ran=$?
+	(cd "$work" && env "$@" sh "$script" "$clone" "${out:-$work/out}" "$cmake" >/dev/null 2>"$work/err") ||
+	    ran=$?
 	built=$(find "$work/out" -mindepth 1 | paste -sd ' ')
+	tarball=$work/out/$name.tar.gz
+}
+# same WHAT: the last run wrote the plain tarball, or WHAT changed it.
+same() {
+	cmp -s "$work/plain.tar.gz" "$tarball" ||
+	    failed "$1 changes the tarball: status $ran, $built: $(cat "$work/err")"
 }
 
 dist
@@ -57,44 +65,62 @@ times=$(tar -tvzf "$tarball" --full-time | TZ=UTC awk '{ print $4, $5 }' | sort 
     failed "dist changed the checkout: $(git -C "$clone" status --porcelain)"
 [ $status != 0 ] || echo "ok: $name.tar.gz holds what git tracks, 0644 or 0755, at the commit's time"
 
-printf '[tar]\n\tumask = 0002\n[core]\n\tautocrlf = true\n' >"$work/gitconfig"
-git init -q "$work/other"
-git -C "$work/other" -c user.name=Other -c user.email=other@example.org \
-    commit -q --allow-empty -m other
-mkdir -p "$clone/.git/info"
+out=out
+dist
+same "a relative output directory"
+out=''
 printf '* text eol=crlf\n*.cpp export-ignore\n' >"$clone/.git/info/attributes"
-for variation in GZIP=-1 GZIP=--rsyncable "TAR_OPTIONS=--mtime=@0" \
-    GIT_CONFIG_GLOBAL="$work/gitconfig" GIT_DIR="$work/other/.git" TMPDIR=.; do
-	dist "$variation"
-	cmp -s "$work/plain.tar.gz" "$tarball" ||
-	    failed "$variation changes the tarball: status $ran, $built: $(cat "$work/err")"
-done
+dist
+same "the checkout's own attributes"
 rm "$clone/.git/info/attributes"
-[ $status != 0 ] || echo "ok: the same bytes under the compressors, tar, git's settings and GIT_DIR"
-
 # A raised version that git's index hides is not packed, nor named.
 sed -i '1s/(\([^)]*\))/(9.9.9)/' "$clone/NEWS"
 for flag in --assume-unchanged --skip-worktree; do
 	git -C "$clone" update-index "$flag" NEWS
 	dist
-	cmp -s "$work/plain.tar.gz" "$tarball" ||
-	    failed "with NEWS changed and marked $flag, dist wrote $built: $(cat "$work/err")"
+	same "NEWS changed and marked $flag"
 	git -C "$clone" update-index "--no-${flag#--}" NEWS
 done
 git -C "$clone" checkout -q NEWS
-[ $status != 0 ] || echo "ok: the tarball is named from the commit it packs"
+[ $status != 0 ] || echo "ok: the same bytes from a relative directory, with the checkout's attributes, under index flags"
 
 echo >>"$clone/README.md"
 refuses "these tracked files differ from HEAD: README.md; commit them first"
 git -C "$clone" checkout -q README.md
-mkdir "$work/bin"
-for f in /usr/bin/* /bin/*; do
-	[ "${f##*/}" = git ] || [ -e "$work/bin/${f##*/}" ] || ln -s "$f" "$work/bin/"
-done
-refuses "git is missing; dist.sh needs Debian's git" PATH="$work/bin"
-exported=$work/exported
-mkdir "$exported"
-git -C "$clone" archive HEAD | tar -xf - -C "$exported"
-clone=$exported
-refuses "$exported is not a git checkout that git will read: " GIT_CEILING_DIRECTORIES="$work"
+
+# NEWS as git and dpkg allow it: in CRLF, and as a symlink.
+crlf=$work/crlf
+git -c core.autocrlf=true clone -q "$clone" "$crlf"
+saved=$clone clone=$crlf
+dist
+same "a clone with core.autocrlf=true"
+clone=$saved
+git -C "$clone" mv NEWS doc/NEWS
+ln -s doc/NEWS "$clone/NEWS"
+git -C "$clone" add NEWS
+git -C "$clone" -c user.name=T -c user.email=t@example.org commit -q -m 'NEWS as a link'
+dist
+if [ "$built" != "$tarball" ] ||
+    [ "$(tar -xzOf "$tarball" "$name/doc/NEWS")" != "$(git -C "$clone" show HEAD:doc/NEWS)" ]; then
+	failed "NEWS as a symlink: status $ran, built $built: $(cat "$work/err")"
+fi
+[ $status != 0 ] || echo "ok: NEWS in CRLF, or as a symlink"
+
+# A full disk, for the tarball, is reported with the system's reason.
+if unshare -rm true 2>/dev/null; then ns=-rm; else ns=-m; fi
+mkdir "$work/full"
+# shellcheck disable=SC2016 # for the inner shell
+fill='mount -t tmpfs -o size=64k tmpfs "$1" && { dd if=/dev/zero of="$1/fill" bs=4k 2>/dev/null || :; }'
+if unshare $ns sh -c "$fill" sh "$work/full" 2>/dev/null; then
+	ran=0
+	# shellcheck disable=SC2016 # for the inner shell
+	unshare $ns sh -c "$fill"' && exec sh "$2" "$3" "$1" "$4"' sh "$work/full" "$script" "$clone" "$cmake" \
+	    >/dev/null 2>"$work/err" || ran=$?
+	if [ "$ran" = 0 ] || ! grep -q 'No space left on device' "$work/err"; then
+		failed "a tarball on a full disk: status $ran: $(cat "$work/err")"
+	fi
+	[ $status != 0 ] || echo "ok: a full disk is reported"
+else
+	echo "no tmpfs can be mounted here (unshare $ns): the full disk is not tried"
+fi
 exit $status

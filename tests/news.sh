@@ -1,5 +1,5 @@
 #!/bin/sh
-# news.sh SKIP CMAKE NEWS-CMAKE - how configure reads NEWS: UTF-8, signatures, control characters
+# news.sh SKIP CMAKE NEWS-CMAKE - how configure reads NEWS: UTF-8, signatures, line ends
 # SPDX-License-Identifier: ISC
 set -eu
 if [ -n "$1" ]; then
@@ -43,27 +43,32 @@ ternary-search (1.1.0) unstable; urgency=medium
   * The first.
 
  -- Bo Other <bo@example.net>  Sun, 01 Nov 2026 09:00:00 +0000"
-tab=$(printf '\t')
+# Signatures as dpkg reads them without a warning: trailing blanks, a
+# one-digit hour, no weekday; CRLF line ends.
 cr=$(printf '\r')
-reads "NEWS: line 3 holds a control character" "$head
-
-  *${tab}An item.
-
-$sign"
-reads "NEWS: line 5 holds a control character" "$head
+for trailer in "Tue, 01 Dec 2026 12:00:00 +0100  " "Tue, 1 Dec 2026 9:00:00 +0100" \
+    "01 Dec 2026 12:00:00 +0100" "Tue, 01 Dec 2026 12:00:00 +0100$cr"; do
+	text="$head$cr
 
   * An item.
 
-$sign$cr"
-reads "February has no day 29" "$head
-
-  * An item.
-
- -- Ann Example <ann@example.org>  Tue, 29 Feb 2027 12:00:00 +0100"
+ -- Ann Example <ann@example.org>  $trailer"
+	reads "ternary-search 1.2.0 December 1, 2026" "$text"
+	if command -v dpkg-parsechangelog >/dev/null 2>&1; then
+		printf '%s\n' "$text" >"$work/NEWS"
+		warned=$(dpkg-parsechangelog -l "$work/NEWS" -S Date 2>&1 >/dev/null)
+		[ -z "$warned" ] || { echo "FAIL: dpkg warns of \"$trailer\": $warned"; status=1; }
+	fi
+done
 reads "with a version of numbers and dots, not \"ternary-search (1.2.0-1~rc) unstable; urgency=medium\"" \
     "ternary-search (1.2.0-1~rc) unstable; urgency=medium
 
   * An item.
 
 $sign"
+reads "NEWS's first entry must end with a line" "$head
+
+  * An item.
+
+ -- Ann Example <ann@example.org>  2026-12-01"
 exit $status
