@@ -107,20 +107,16 @@ fi
 [ $status != 0 ] || echo "ok: NEWS in CRLF, or as a symlink"
 
 # A full disk, for the tarball, is reported with the system's reason.
-if unshare -rm true 2>/dev/null; then ns=-rm; else ns=-m; fi
+on_full=$(dirname "$0")/on_full.sh
 mkdir "$work/full"
-# shellcheck disable=SC2016 # for the inner shell
-fill='mount -t tmpfs -o size=64k tmpfs "$1" && { dd if=/dev/zero of="$1/fill" bs=4k 2>/dev/null || :; }'
-if unshare $ns sh -c "$fill" sh "$work/full" 2>/dev/null; then
-	ran=0
-	# shellcheck disable=SC2016 # for the inner shell
-	unshare $ns sh -c "$fill"' && exec sh "$2" "$3" "$1" "$4"' sh "$work/full" "$script" "$clone" "$cmake" \
-	    >/dev/null 2>"$work/err" || ran=$?
+if sh "$on_full" "$work/full" true 2>/dev/null; then
+	out=$work/full
+	dist sh "$on_full" "$work/full"
 	if [ "$ran" = 0 ] || ! grep -q 'No space left on device' "$work/err"; then
 		failed "a tarball on a full disk: status $ran: $(cat "$work/err")"
 	fi
 	[ $status != 0 ] || echo "ok: a full disk is reported"
 else
-	echo "no tmpfs can be mounted here (unshare $ns): the full disk is not tried"
+	echo "no tmpfs can be mounted here: the full disk is not tried"
 fi
 exit $status

@@ -226,29 +226,20 @@ rm "$work/bin/dpkg-deb" "$deb"
 [ $status != 0 ] || echo "ok: a failed or interrupted dpkg-deb leaves the old package and nothing else"
 
 # A full disk: TMPDIR there changes nothing; the package there is refused
-# with the system's reason.  Root mounts it; others in a namespace.
-if unshare -rm true 2>/dev/null; then ns=-rm; else ns=-m; fi
+# with the system's reason.
+on_full=$(dirname "$0")/on_full.sh
 mkdir "$work/full"
-# shellcheck disable=SC2016 # for the inner shell
-if unshare $ns sh -c 'mount -t tmpfs -o size=256k tmpfs "$1"' sh "$work/full" 2>/dev/null; then
-	export REAL_SCRIPT="$script" FULL="$work/full"
-	cat >"$work/on-full" <<'EOF2'
-#!/bin/sh
-mount -t tmpfs -o size=256k tmpfs "$FULL"
-dd if=/dev/zero of="$FULL/fill" bs=4k 2>/dev/null || :
-exec sh "$REAL_SCRIPT" "$@"
-EOF2
-	script=$work/on-full
-	deb -u SOURCE_DATE_EPOCH TMPDIR="$work/full" unshare $ns
+if sh "$on_full" "$work/full" true 2>/dev/null; then
+	deb -u SOURCE_DATE_EPOCH TMPDIR="$work/full" sh "$on_full" "$work/full"
 	cmp -s "$work/plain.deb" "$deb" || failed "with TMPDIR on a full disk: $(cat "$work/err")"
 	out=$work/full
-	deb SOURCE_DATE_EPOCH=1800000000 unshare $ns
+	deb SOURCE_DATE_EPOCH=1800000000 sh "$on_full" "$work/full"
 	if [ "$ran" = 0 ] || ! grep -q 'No space left on device' "$work/err"; then
 		failed "a package on a full disk: status $ran: $(cat "$work/err")"
 	fi
-	out='' script=$REAL_SCRIPT
+	out=''
 	[ $status != 0 ] || echo "ok: a full disk for TMPDIR changes nothing, and for the package is reported"
 else
-	echo "no tmpfs can be mounted here (unshare $ns): the full disk is not tried"
+	echo "no tmpfs can be mounted here: the full disk is not tried"
 fi
 exit $status
