@@ -10,6 +10,8 @@
 # and the difference: the program's own cost.  The inputs are tests 0, 5
 # and 14, and test 5 after 1 MiB of white space and after 1 MiB of leading
 # zeros.  Then each input's own instructions are compared with the peer's.
+# The symbols each program imports are counted too: under -z now the
+# loader looks every one up at start.
 # Programs named as arguments are measured the same way, for comparison.
 #
 # Every program runs with an empty environment: the dynamic loader scans
@@ -18,9 +20,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-for tool in valgrind /usr/bin/time "${CC:-cc}"; do
+for tool in valgrind /usr/bin/time readelf "${CC:-cc}"; do
 	if ! command -v "$tool" >/dev/null 2>&1; then
-		echo "cost.sh: $tool is needed (Debian packages valgrind, time and gcc)" >&2
+		echo "cost.sh: $tool is needed (Debian packages valgrind, time, binutils and gcc)" >&2
 		exit 1
 	fi
 done
@@ -73,6 +75,10 @@ for prog in build/release/ternary-search "$peer" "$@"; do
 	libs=$(ldd "$prog" | awk '/libstdc\+\+|libgcc_s/ { print $1 }' | tr '\n' ' ')
 	echo "$prog"
 	echo "C++ runtime libraries linked: ${libs:-none}"
+	# Each symbol the loader binds, at start under -z now.
+	imports=$(readelf -W -r "$prog" | awk '$5 ~ /@/ { sub(/@.*/, "", $5); print $5 }' |
+	    sort -u | paste -sd ' ')
+	echo "symbols imported: $(wc -w <<<"$imports") ($imports)"
 	row input instructions trivial own 'peak KiB' trivial own
 	for t in "${inputs[@]}"; do
 		input=$bench/input-$t

@@ -7,10 +7,6 @@
 #include <cstdarg>
 #include <cstring>
 
-#ifdef HAVE___FSETLOCKING
-#include <stdio_ext.h>
-#endif
-
 namespace {
 
 /*
@@ -36,13 +32,26 @@ is_digit(int ch)
 	return ch >= '0' && ch <= '9';
 }
 
+/*
+ * fprintf(stderr, ...) by way of vfprintf, which report() needs anyway:
+ * every function the program imports costs the loader a lookup at start.
+ */
+__attribute__((format(printf, 1, 2))) void
+say(const char *fmt, ...)
+{
+	va_list ap;
+
+	va_start(ap, fmt);
+	vfprintf(stderr, fmt, ap);
+	va_end(ap);
+}
+
 } // namespace
 
 /*
  * The program's own work is of the order of process start-up, so what
- * start-up costs counts: the buffers need no malloc, and standard output
- * no locking.  Even on a terminal the output is fully buffered: the whole
- * run takes milliseconds.
+ * start-up costs counts: the buffers need no malloc.  Even on a terminal
+ * the output is fully buffered: the whole run takes milliseconds.
  */
 void
 setup_stdio()
@@ -54,9 +63,6 @@ setup_stdio()
 	setvbuf(stdin, in_buf, _IOFBF, sizeof in_buf);
 	setvbuf(stdout, out_buf, _IOFBF, sizeof out_buf);
 	setvbuf(stderr, err_buf, _IOLBF, sizeof err_buf);
-#ifdef HAVE___FSETLOCKING
-	__fsetlocking(stdout, FSETLOCKING_BYCALLER);
-#endif
 }
 
 const char *
@@ -115,12 +121,12 @@ report(int errnum, const char *fmt, ...)
 {
 	va_list ap;
 
-	fprintf(stderr, "ternary-search: ");
+	say("ternary-search: ");
 	va_start(ap, fmt);
 	vfprintf(stderr, fmt, ap);
 	va_end(ap);
 	if (errnum != 0)
-		fprintf(stderr, ": %s\n", strerror(errnum));
+		say(": %s\n", strerror(errnum));
 	else
-		fprintf(stderr, "\n");
+		say("\n");
 }

@@ -3,6 +3,7 @@
 #ifndef INOUT_H
 #define INOUT_H
 
+#include <charconv>
 #include <cstdio>
 
 /* Where the C library has no unlocked form, the locking one serves. */
@@ -13,12 +14,23 @@
 #define getc_unlocked getc
 #endif
 
+/* The most characters a long long takes in decimal: a sign and 19 digits. */
+constexpr int number_max = 20;
+
+/*
+ * Writes v at p as printf's "%lld" would, whatever the locale, and returns
+ * the end of it.  p must have room for number_max characters.
+ */
+inline char *
+put_number(char *p, long long v)
+{
+	return std::to_chars(p, p + number_max, v).ptr;
+}
+
 /*
  * Gives the standard streams buffers of their own: standard output's large
  * enough for the longest output, so that it is written in one piece at the
- * end, and standard error's by line, so that each message is.  Standard
- * output's locking is taken upon the caller, where the C library allows
- * it: this program has one thread.
+ * end, and standard error's by line, so that each message is.
  */
 void setup_stdio();
 

@@ -36,7 +36,9 @@ main()
 		return 1;
 	}
 
-	printf("%lld", search(static_cast<int>(test_no)));
+	char best[number_max];
+	char *end = put_number(best, search(static_cast<int>(test_no)));
+	fwrite(best, 1, static_cast<size_t>(end - best), stdout);
 
 	if (close_stream(stdout) != 0) {
 		report(errno, "cannot write standard output");

@@ -2,6 +2,7 @@
 /* SPDX-License-Identifier: ISC */
 #include "ternary.h"
 
+#include "inout.h"
 #include "oracle.h"
 
 #include <climits>
@@ -11,11 +12,17 @@
 static_assert(search_lo >= INT_MIN && search_hi <= INT_MAX,
     "every point of the search range must fit in an int");
 
+/* A step's six numbers and the eight characters between and after them. */
+constexpr int step_max = 6 * number_max + 8;
+
 long long
 search(int idx)
 {
 	long long lo = search_lo;
 	long long hi = search_hi;
+	/* The longest trace, test 4's, is under 3,500 bytes: one write. */
+	char out[4096];
+	char *p = out;
 
 	/*
 	 * From the full range this takes 17 to 45 steps and then scans 2 to 4
@@ -28,7 +35,14 @@ search(int idx)
 		long long m2 = lo + 2 * d / 3;
 		long long f1 = function(idx, static_cast<int>(m1));
 		long long f2 = function(idx, static_cast<int>(m2));
-		printf("%lld\n%lld ", f1, f2);
+		if (out + sizeof out - p < step_max) {
+			fwrite(out, 1, static_cast<size_t>(p - out), stdout);
+			p = out;
+		}
+		p = put_number(p, f1);
+		*p++ = '\n';
+		p = put_number(p, f2);
+		*p++ = ' ';
 		/*
 		 * The functions are convex, so equal answers put a minimum
 		 * between the probes and both ends move in.
@@ -41,8 +55,18 @@ search(int idx)
 			hi = m2;
 			lo = m1;
 		}
-		printf("\n%lld\n%lld %lld %lld\n\n", m1, m2, lo, hi);
+		*p++ = '\n';
+		p = put_number(p, m1);
+		*p++ = '\n';
+		p = put_number(p, m2);
+		*p++ = ' ';
+		p = put_number(p, lo);
+		*p++ = ' ';
+		p = put_number(p, hi);
+		*p++ = '\n';
+		*p++ = '\n';
 	}
+	fwrite(out, 1, static_cast<size_t>(p - out), stdout);
 
 	long long best = function(idx, static_cast<int>(lo));
 	for (long long i = lo + 1; i <= hi; i++) {

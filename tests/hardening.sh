@@ -1,5 +1,5 @@
 #!/bin/sh
-# hardening.sh SKIP PROGRAM COMPILER-ID - fails unless PROGRAM shows the release hardening
+# hardening.sh SKIP PROGRAM - fails unless PROGRAM shows the release hardening
 # SPDX-License-Identifier: ISC
 # A non-empty SKIP says why this build does not carry it.
 set -eu
@@ -18,10 +18,7 @@ check() {
 		status=1
 	fi
 }
-# glibc fortifies printf in C++ only with g++'s __builtin_va_arg_pack.
-if [ "$3" = GNU ]; then
-	check "fortified printf (__printf_chk)" --dyn-syms ' __printf_chk'
-fi
+check "fortified vfprintf (__vfprintf_chk)" --dyn-syms ' __vfprintf_chk'
 check "read-only relocations (a GNU_RELRO segment)" -l GNU_RELRO
 check "position-independent executable (type DYN)" -h 'Type: +DYN'
 check "symbols bound at start (BIND_NOW)" -d '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).* NOW'
