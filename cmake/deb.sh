@@ -1,5 +1,5 @@
 #!/bin/sh
-# deb.sh OUT CMAKE BUILD CONFIG SOURCE PACKAGE SUMMARY MULTIARCH NAME=DIR... - the Debian package
+# deb.sh OUT CMAKE STRIP BUILD CONFIG SOURCE PACKAGE SUMMARY MULTIARCH NAME=DIR... - the Debian package
 # SPDX-License-Identifier: ISC
 # SOURCE/NEWS is the changelog, whose newest entry gives the version, the maintainer and,
 # without SOURCE_DATE_EPOCH, every file's time; NAME=DIR are the build's install directories.
@@ -9,31 +9,65 @@ if [ "${1-}" != --clean ]; then
 	exec env -i PATH="$PATH" LC_ALL=C \
 	    ${SOURCE_DATE_EPOCH+"SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"} sh "$0" --clean "$@"
 fi
-out=$(cd "$2" && pwd) cmake=$3 build=$4 config=$5 source=$6 package=$7 summary=$8
-multiarch=$9 news=$6/NEWS
+out=$(cd "$2" && pwd) cmake=$3 strip=$4 build=$5 config=$6 source=$7 package=$8
+summary=$9 news=$7/NEWS
 shift 9
+multiarch=$1
+shift
 umask 022
 fail() {
 	echo "deb.sh: $*" >&2
 	exit 1
 }
-# An install directory that is absolute or climbs would be written outside the staging tree.
+for tool in dpkg-architecture dpkg-parsechangelog dpkg-shlibdeps dpkg-gencontrol; do
+	command -v $tool >/dev/null || fail "$tool is needed: apt-get install dpkg-dev"
+done
+# An install directory that climbs, or is absolute outside /usr, would be written outside the
+# staging tree.
 for dir; do
 	case /${dir#*=}/ in
-	//* | */../*)
-		fail "${dir%%=*} is ${dir#*=}; the package installs below /usr," \
-		    "so it must be a relative directory without .."
-		;;
+	*/../*) ;;
+	//usr/*) continue ;;
+	//*) ;;
+	*) continue ;;
 	esac
+	fail "${dir%%=*} is ${dir#*=}; the package installs below /usr," \
+	    "so it must be a directory below /usr or a relative one, without .."
 done
 arch=$(dpkg-architecture -f -t "$multiarch" -qDEB_HOST_ARCH)
 # Without the target's own C library, dpkg-shlibdeps takes another architecture's symbols.
 dpkg-query -W -f '${Status}' "libc6:$arch" 2>/dev/null | grep -qx 'install ok installed' ||
     fail "the $arch package is made from the $arch C library, which is not installed:" \
 	"dpkg --add-architecture $arch; apt-get update; apt-get install libc6:$arch"
-if [ -z "${SOURCE_DATE_EPOCH+set}" ]; then
-	SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$news" -S Timestamp)
-fi
+# The newest entry's signature: dpkg-parsechangelog only warns of a date it cannot read, and
+# a name with a comma reads as two maintainers.
+signed=$(grep -n -m 1 '^ -- ' "$news" || :)
+maintainer=$(dpkg-parsechangelog -l "$news" -S Maintainer)
+printf '%s\n' "$maintainer" | grep -Eqx '[^,<>]+ <[^ <>@]+@[^ <>@]+>' ||
+    fail "NEWS:${signed%%:*}: the signature \"$maintainer\" is not one name and one" \
+	"address: write \" -- Ann Example <ann@example.org>  Mon, 21 Dec 2026 12:00:00 +0000\""
+timestamp=$(dpkg-parsechangelog -l "$news" -S Timestamp 2>/dev/null)
+[ -n "$timestamp" ] ||
+    fail "NEWS:${signed%%:*}: dpkg cannot read the date \"$(dpkg-parsechangelog -l "$news" \
+	-S Date 2>/dev/null)\": write it as date -R does, as in \"Mon, 21 Dec 2026 12:00:00 +0000\""
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH-$timestamp}
+holder=$(sed -n 's/^Copyright \(([cC]) \|© \)\{0,1\}\([^ ]\)/\2/p' "$source/LICENSE" | head -n 1)
+[ -n "$holder" ] ||
+    fail "LICENSE has no line \"Copyright (c) YEAR NAME\", which the copyright file names"
+# README.md's title, then its first paragraph, which is the package's description: lintian
+# takes description lines of up to 80 characters, the first of them a space.
+description=$(awk '
+	function refuse(why) { print NR ": " why; failed = 1; exit 1 }
+	NR == 1 && !/^# [^ ]/ { refuse("the title is not one line \"# NAME\"") }
+	NR == 2 && !/^$/ { refuse("the line after the title is not empty") }
+	NR > 2 && /^[ \t]*$/ { if (NR == 3) refuse("the first paragraph is empty"); exit }
+	NR > 2 { gsub(/`/, ""); if (length() > 79) refuse("the line is " length() " characters long")
+	    print " " $0 }
+	END { if (!failed && NR < 3) { print NR + 1 ": there is no first paragraph"; exit 1 } }
+	' "$source/README.md") ||
+    fail "README.md:$(printf '%s\n' "$description" | tail -n 1); its first paragraph is the" \
+	"package's description: write the title \"# NAME\" on line 1, an empty line, then the" \
+	"paragraph, in lines of at most 79 characters"
 # dpkg-deb writes a time in 11 octal digits, up to 8589934591 (in 2242), and lintian flags
 # those before 1976 (189302400).
 case $SOURCE_DATE_EPOCH in
@@ -54,16 +88,18 @@ trap 'exit 143' TERM
 export TMPDIR="$work"
 root=$work/debian/$package doc=$work/debian/$package/usr/share/doc/$package
 DESTDIR=$root "$cmake" --install "$build" --config "$config" --prefix /usr \
-    --component program --strip >/dev/null
+    --component program >/dev/null
 for file in bin/$package share/man/man1/$package.1.gz; do
 	[ -f "$root/usr/$file" ] || fail "the build installs no /usr/$file;" \
 	    "configure it with the install directories bin and share/man"
 done
+# Stripped as Debian strips a program.
+"$strip" --remove-section=.comment --remove-section=.note "$root/usr/bin/$package"
 mkdir -p "$doc" "$root/DEBIAN"
 {
 	echo "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
 	printf 'Upstream-Name: %s\n\nFiles: *\n' "$package"
-	sed -n '1s/^Copyright (c) /Copyright: /p' "$source/LICENSE"
+	printf 'Copyright: %s\n' "$holder"
 	echo "License: ISC"
 	sed -e 's/^$/./' -e 's/^/ /' "$source/LICENSE"
 } >"$doc/copyright"
@@ -74,13 +110,13 @@ cat >"$work/debian/control" <<EOF
 Source: $package
 Section: utils
 Priority: optional
-Maintainer: $(dpkg-parsechangelog -l "$news" -S Maintainer)
+Maintainer: $maintainer
 
 Package: $package
 Architecture: any
 Depends: \${shlibs:Depends}
 Description: $summary
-$(awk 'NR > 2 && /^$/ { exit } NR > 2 { print " " $0 }' "$source/README.md" | tr -d '`')
+$description
 EOF
 
 cd "$work"

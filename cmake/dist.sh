@@ -2,26 +2,47 @@
 # dist.sh SOURCE OUT CMAKE - the release source tarball of the git checkout SOURCE, into OUT
 # SPDX-License-Identifier: ISC
 # It is named from NEWS in HEAD, as configure reads it, and made from a clone, which no
-# attribute of the checkout's own reaches; git reads no configuration of the builder's.
+# attribute of the checkout's own reaches; git reads no configuration of the builder's, but
+# trusts the checkout where the builder's git does (safe.directory, sudo's SUDO_UID).
 set -eu
+fail() {
+	echo "dist.sh: $*" >&2
+	exit 1
+}
 if [ "${1-}" != --clean ]; then
-	exec env -i PATH="$PATH" LC_ALL=C GIT_CONFIG_NOSYSTEM=1 sh "$0" --clean "$@"
+	command -v git >/dev/null || fail "git is needed: apt-get install git"
+	top=$(git -C "$1" rev-parse --show-toplevel 2>&1) || case $top in
+	*"not a git repository"*) top='' ;;
+	*) printf '%s\n' "$top" >&2 && exit 1 ;;
+	esac
+	if [ -z "$top" ] || [ "$(cd "$top" && pwd -P)" != "$(cd "$1" && pwd -P)" ]; then
+		fail "the tarball is made from a git checkout, and $1 is not the top of one"
+	fi
+	# A checkout that git trusts only by the builder's configuration or environment.
+	gitdir=''
+	env -i PATH="$PATH" GIT_CONFIG_NOSYSTEM=1 git -C "$1" rev-parse >/dev/null 2>&1 ||
+	    gitdir=$(git -C "$1" rev-parse --absolute-git-dir)
+	exec env -i PATH="$PATH" LC_ALL=C GIT_CONFIG_NOSYSTEM=1 sh "$0" --clean "$top" "$gitdir" "$@"
 fi
-source=$2 out=$(cd "$3" && pwd) cmake=$4 news_cmake=$(dirname "$0")/news.cmake
+top=$2 gitdir=$3 source=$4 out=$(cd "$5" && pwd) cmake=$6 news_cmake=$(dirname "$0")/news.cmake
 umask 022
 work=$(mktemp -d "$out/.dist.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
-git clone -q --template= -- "$source" "$work/tree"
-changed=$(git -C "$source" diff --name-only HEAD -- | paste -sd ' ')
-if [ -n "$changed" ]; then
-	echo "dist.sh: these tracked files differ from HEAD: $changed; commit them first" >&2
-	exit 1
+# git on the checkout, trusted as the builder's git trusts it.  Its processes on the checkout
+# read no configuration from the command line, so the trust is their global configuration.
+trusted() { git "$@"; }
+if [ -n "$gitdir" ]; then
+	git config --file "$work/trust" --add safe.directory "$top"
+	git config --file "$work/trust" --add safe.directory "$gitdir"
+	trusted() { GIT_CONFIG_GLOBAL=$work/trust git "$@"; }
 fi
-news=$("$cmake" -Dnews="$work/tree/NEWS" -P "$news_cmake" 2>&1) ||
-    { echo "dist.sh: $news" >&2; exit 1; }
+trusted clone -q --template= -- "$source" "$work/tree"
+changed=$(trusted -C "$source" diff --name-only HEAD -- | paste -sd ' ')
+[ -z "$changed" ] || fail "these tracked files differ from HEAD: $changed; commit them first"
+news=$("$cmake" -Dnews="$work/tree/NEWS" -P "$news_cmake" 2>&1) || fail "$news"
 # shellcheck disable=SC2086 # its words: name, version, date
 set -- $news
 git -C "$work/tree" -c tar.umask=0022 -c "tar.tar.gz.command=gzip -cn" \

@@ -6,7 +6,7 @@ install(FILES "${PROJECT_SOURCE_DIR}/LICENSE"
 # deb.sh's arguments after the output directory, which the package's test gives it too: the
 # package is for the compiler's multiarch target; the install directories it holds come last.
 set(deb_script "${CMAKE_CURRENT_LIST_DIR}/deb.sh")
-set(deb_args "${CMAKE_COMMAND}" "${PROJECT_BINARY_DIR}" "$<CONFIG>" "${PROJECT_SOURCE_DIR}"
+set(deb_args "${CMAKE_COMMAND}" "${CMAKE_STRIP}" "${PROJECT_BINARY_DIR}" "$<CONFIG>" "${PROJECT_SOURCE_DIR}"
 	"${PROJECT_NAME}" "${PROJECT_DESCRIPTION}" "${CMAKE_LIBRARY_ARCHITECTURE}")
 set(deb_dirs "CMAKE_INSTALL_BINDIR=${CMAKE_INSTALL_BINDIR}"
 	"CMAKE_INSTALL_MANDIR=${CMAKE_INSTALL_MANDIR}")

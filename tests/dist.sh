@@ -1,18 +1,24 @@
 #!/bin/sh
-# dist.sh SKIP DIST-SCRIPT SOURCE CMAKE - the source tarball of a clone of SOURCE's commit
+# dist.sh PART SKIP DIST-SCRIPT SOURCE CMAKE - the source tarball of a clone of SOURCE's commit
 # SPDX-License-Identifier: ISC
 #
-# Makes the tarball of a clone and checks its name, members, modes and
-# times and that the clone is left as it was; that the checkout's own
-# attributes, git's index flags, a NEWS tracked as a symlink and a clone
-# with CRLF line ends change nothing; a relative output directory; the
-# refusal of a changed checkout, and a full disk.
+# Makes the tarball of a clone and checks one PART:
+#   tarball  its name, members, modes and times, and that the clone is
+#            left as it was; that the checkout's own attributes, git's
+#            index flags and a NEWS tracked as a symlink change nothing;
+#            NEWS in CRLF; a relative output directory; the refusal of a
+#            changed checkout and of a directory that is not the top of
+#            one;
+#   trust    a checkout of another user's, refused as git refuses it, and
+#            made where git trusts it: under sudo, or by safe.directory;
+#   full     a full disk.
 set -eu
 # shellcheck source=refusals.sh
 . "$(dirname "$0")/refusals.sh"
 runner=dist me=dist.sh
-[ -z "$1" ] || skip "$1"
-script=$2 source=$3 cmake=$4
+part=$1
+[ -z "$2" ] || skip "$2"
+script=$3 source=$4 cmake=$5
 command -v git >/dev/null 2>&1 || skip "no git here (Debian's git)"
 cdup=$(git -C "$source" rev-parse --show-cdup 2>/dev/null) || cdup=none
 [ -z "$cdup" ] || skip "$source is not the top of a git checkout"
@@ -24,15 +30,16 @@ clone=$work/clone
 git clone -q "$source" "$clone"
 version=$(git -C "$clone" show HEAD:NEWS | sed -n '1s/^ternary-search (\([^)]*\)) .*/\1/p')
 name=ternary-search-$version
+out=$work/out
 # shellcheck disable=SC2120 # refuses passes them
 # dist ENV...: runs the script on $clone under env ENV..., writing into
-# $out (or $work/out); the status in $ran, what it left there in $built,
-# the messages in $work/err.
+# $out; the status in $ran, what it left in $work/out in $built, the
+# messages in $work/err.
 dist() {
 	rm -rf "$work/out"
 	mkdir "$work/out"
 	ran=0
-	(cd "$work" && env "$@" sh "$script" "$clone" "${out:-$work/out}" "$cmake" >/dev/null 2>"$work/err") ||
+	(cd "$work" && env "$@" sh "$script" "$clone" "$out" "$cmake" >/dev/null 2>"$work/err") ||
 	    ran=$?
 	built=$(find "$work/out" -mindepth 1 | paste -sd ' ')
 	tarball=$work/out/$name.tar.gz
@@ -65,58 +72,107 @@ times=$(tar -tvzf "$tarball" --full-time | TZ=UTC awk '{ print $4, $5 }' | sort 
     failed "dist changed the checkout: $(git -C "$clone" status --porcelain)"
 [ $status != 0 ] || echo "ok: $name.tar.gz holds what git tracks, 0644 or 0755, at the commit's time"
 
-out=out
-dist
-same "a relative output directory"
-out=''
-printf '* text eol=crlf\n*.cpp export-ignore\n' >"$clone/.git/info/attributes"
-dist
-same "the checkout's own attributes"
-rm "$clone/.git/info/attributes"
-# A raised version that git's index hides is not packed, nor named.
-sed -i '1s/(\([^)]*\))/(9.9.9)/' "$clone/NEWS"
-for flag in --assume-unchanged --skip-worktree; do
-	git -C "$clone" update-index "$flag" NEWS
+case $part in
+tarball)
+	out=out
 	dist
-	same "NEWS changed and marked $flag"
-	git -C "$clone" update-index "--no-${flag#--}" NEWS
-done
-git -C "$clone" checkout -q NEWS
-[ $status != 0 ] || echo "ok: the same bytes from a relative directory, with the checkout's attributes, under index flags"
+	same "a relative output directory"
+	out=$work/out
+	printf '* text eol=crlf\n*.cpp export-ignore\n' >"$clone/.git/info/attributes"
+	dist
+	same "the checkout's own attributes"
+	rm "$clone/.git/info/attributes"
+	# A raised version that git's index hides is not packed, nor named.
+	sed -i '1s/(\([^)]*\))/(9.9.9)/' "$clone/NEWS"
+	for flag in --assume-unchanged --skip-worktree; do
+		git -C "$clone" update-index "$flag" NEWS
+		dist
+		same "NEWS changed and marked $flag"
+		git -C "$clone" update-index "--no-${flag#--}" NEWS
+	done
+	git -C "$clone" checkout -q NEWS
+	[ $status != 0 ] || echo "ok: the same bytes from a relative directory, with the checkout's attributes, under index flags"
 
-echo >>"$clone/README.md"
-refuses "these tracked files differ from HEAD: README.md; commit them first"
-git -C "$clone" checkout -q README.md
+	echo >>"$clone/README.md"
+	refuses "these tracked files differ from HEAD: README.md; commit them first"
+	git -C "$clone" checkout -q README.md
 
-# NEWS as git and dpkg allow it: in CRLF, and as a symlink.
-crlf=$work/crlf
-git -c core.autocrlf=true clone -q "$clone" "$crlf"
-saved=$clone clone=$crlf
-dist
-same "a clone with core.autocrlf=true"
-clone=$saved
-git -C "$clone" mv NEWS doc/NEWS
-ln -s doc/NEWS "$clone/NEWS"
-git -C "$clone" add NEWS
-git -C "$clone" -c user.name=T -c user.email=t@example.org commit -q -m 'NEWS as a link'
-dist
-if [ "$built" != "$tarball" ] ||
-    [ "$(tar -xzOf "$tarball" "$name/doc/NEWS")" != "$(git -C "$clone" show HEAD:doc/NEWS)" ]; then
-	failed "NEWS as a symlink: status $ran, built $built: $(cat "$work/err")"
-fi
-[ $status != 0 ] || echo "ok: NEWS in CRLF, or as a symlink"
-
-# A full disk, for the tarball, is reported with the system's reason.
-on_full=$(dirname "$0")/on_full.sh
-mkdir "$work/full"
-if sh "$on_full" "$work/full" true 2>/dev/null; then
-	out=$work/full
-	dist sh "$on_full" "$work/full"
-	if [ "$ran" = 0 ] || ! grep -q 'No space left on device' "$work/err"; then
-		failed "a tarball on a full disk: status $ran: $(cat "$work/err")"
+	# NEWS as git and dpkg allow it: in CRLF, and as a symlink.
+	crlf=$work/crlf
+	git clone -q "$clone" "$crlf"
+	printf 'NEWS -text\n' >>"$crlf/.gitattributes"
+	sed -i 's/$/\r/' "$crlf/NEWS"
+	git -C "$crlf" -c user.name=T -c user.email=t@example.org commit -q -a -m 'NEWS in CRLF'
+	saved=$clone clone=$crlf
+	dist
+	clone=$saved
+	if [ "$built" != "$tarball" ] ||
+	    [ "$(tar -xzOf "$tarball" "$name/NEWS" | tr -cd '\r' | wc -c)" != "$(grep -c '' "$crlf/NEWS")" ]; then
+		failed "NEWS in CRLF: status $ran, built $built: $(cat "$work/err")"
 	fi
-	[ $status != 0 ] || echo "ok: a full disk is reported"
-else
-	echo "no tmpfs can be mounted here: the full disk is not tried"
-fi
+	git -C "$clone" mv NEWS doc/NEWS
+	ln -s doc/NEWS "$clone/NEWS"
+	git -C "$clone" add NEWS
+	git -C "$clone" -c user.name=T -c user.email=t@example.org commit -q -m 'NEWS as a link'
+	dist
+	if [ "$built" != "$tarball" ] ||
+	    [ "$(tar -xzOf "$tarball" "$name/doc/NEWS")" != "$(git -C "$clone" show HEAD:doc/NEWS)" ]; then
+		failed "NEWS as a symlink: status $ran, built $built: $(cat "$work/err")"
+	fi
+	[ $status != 0 ] || echo "ok: NEWS in CRLF, or as a symlink"
+
+
+	# Neither a directory that is not a checkout nor one inside a checkout.
+	saved=$clone
+	for clone in "$work/plain" "$saved/doc"; do
+		mkdir -p "$work/plain"
+		refuses "the tarball is made from a git checkout, and $clone is not the top of one"
+	done
+	clone=$saved
+	;;
+
+trust)
+	[ "$(id -u)" = 0 ] || skip "not root: no checkout of another user's can be made"
+	owned=$work/owned
+	git clone -q "$clone" "$owned"
+	chown -R 4242:4242 "$owned"
+	saved=$clone clone=$owned
+	dist
+	if [ "$ran" != 1 ] || [ -n "$built" ] || ! grep -q 'dubious ownership' "$work/err"; then
+		failed "a checkout of user 4242's: status $ran, built $built: $(cat "$work/err")"
+	fi
+	dist SUDO_UID=4242
+	same "a checkout of user 4242's under sudo (SUDO_UID=4242)"
+	mkdir "$work/home"
+	git config --file "$work/home/.gitconfig" --add safe.directory "$owned"
+	dist HOME="$work/home"
+	same "a checkout of user 4242's that the builder's safe.directory names"
+	git config --file "$work/system" --add safe.directory "$owned"
+	dist GIT_CONFIG_SYSTEM="$work/system"
+	same "a checkout of user 4242's that the system's safe.directory names"
+	clone=$saved
+	[ $status != 0 ] || echo "ok: a checkout of another user's, refused by git, made where git trusts it"
+	;;
+
+full)
+	# A full disk, for the tarball, is reported with the system's reason.
+	on_full=$(dirname "$0")/on_full.sh
+	mkdir "$work/full"
+	if sh "$on_full" "$work/full" true 2>/dev/null; then
+		out=$work/full
+		dist sh "$on_full" "$work/full"
+		if [ "$ran" = 0 ] || ! grep -q 'No space left on device' "$work/err"; then
+			failed "a tarball on a full disk: status $ran: $(cat "$work/err")"
+		fi
+		[ $status != 0 ] || echo "ok: a full disk is reported"
+	else
+		skip "no tmpfs can be mounted here: the full disk is not tried"
+	fi
+	;;
+
+*)
+	echo "dist.sh: no part $part" >&2
+	exit 2
+	;;
+esac
 exit $status

@@ -1,5 +1,5 @@
 #!/bin/sh
-# install.sh SKIP CMAKE BUILD CONFIG - what cmake --install puts where, and the page as mandoc reads it
+# install.sh SKIP CMAKE BUILD CONFIG - what cmake --install puts where
 # SPDX-License-Identifier: ISC
 set -eu
 if [ -n "$1" ]; then
@@ -19,10 +19,3 @@ if [ "$installed" != "./bin/ternary-search
 	exit 1
 fi
 echo "ok: the program, its page and its licence, and nothing else"
-if command -v mandoc >/dev/null 2>&1; then
-	gzip -dc "$prefix/share/man/man1/ternary-search.1.gz" >"$work/page.1"
-	mandoc -T lint -W warning "$work/page.1"
-	echo "ok: mandoc finds nothing to warn of in the page"
-else
-	echo "no mandoc here (Debian's mandoc): the page is not linted"
-fi

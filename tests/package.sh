@@ -1,56 +1,65 @@
 #!/bin/sh
-# package.sh SKIP PROGRAM STRIP DEB-SCRIPT CMAKE BUILD CONFIG SOURCE PACKAGE SUMMARY MULTIARCH BINDIR MANDIR [EMULATOR...] - what the package ships
+# package.sh PART SKIP PROGRAM DEB-SCRIPT CMAKE STRIP BUILD CONFIG SOURCE PACKAGE SUMMARY MULTIARCH BINDIR MANDIR [EMULATOR...] - the package
 # SPDX-License-Identifier: ISC
 #
-# Builds the package of the build tree with DEB-SCRIPT from a source tree
-# of fixtures (NEWS, README.md) and the real LICENSE, and checks what it
-# ships: the build's PROGRAM, stripped by STRIP, which writes what PROGRAM
-# writes when run through EMULATOR; the fields, files, modes, owners,
-# times, md5sums, copyright, changelog and page; lintian's verdict.  Then
-# the guards: install directories that would escape, the range of times,
-# undefined control fields, an old package kept when a build fails, and a
-# full disk.  BINDIR and MANDIR are the build's install directories, as
-# NAME=DIR.
+# Builds packages of the build tree with DEB-SCRIPT, from a source tree of
+# fixtures (NEWS, README.md, LICENSE) or from SOURCE itself, and checks one
+# PART of them:
+#   contents  everything the package holds, stated whole: the ar members,
+#             the control members and every field, every path with its
+#             mode, owner and type, the build's PROGRAM stripped by STRIP,
+#             which writes what PROGRAM writes when run through EMULATOR,
+#             the page, changelog, copyright, md5sums and times;
+#   lint      lintian's verdict on the fixture package and on the package
+#             of SOURCE's own README.md, NEWS and LICENSE;
+#   rounds    two builds at once into one directory;
+#   guards    the refusals: install directories that would escape, times,
+#             README.md, NEWS and LICENSE that would give a wrong field,
+#             undefined control fields, a missing tool, and an old package
+#             kept when a build fails;
+#   full      a full disk.
+# BINDIR and MANDIR are the build's install directories, as NAME=DIR.
 set -eu
 # shellcheck source=refusals.sh
 . "$(dirname "$0")/refusals.sh"
 runner=deb me=deb.sh
-[ -z "$1" ] || skip "$1"
-for tool in dpkg-deb dpkg-parsechangelog dpkg-architecture dpkg-gencontrol; do
+part=$1
+[ -z "$2" ] || skip "$2"
+for tool in dpkg-deb dpkg-parsechangelog dpkg-architecture dpkg-gencontrol dpkg-shlibdeps; do
 	command -v $tool >/dev/null 2>&1 || skip "no $tool here (Debian's dpkg-dev)"
 done
-program=$2 strip=$3 script=$4 cmake=$5 build=$6 config=$7 source=$8 package=$9
+program=$3 script=$4 cmake=$5 strip=$6 build=$7 config=$8 source=$9
 shift 9
-summary=$1 multiarch=$2 bindir=$3 mandir=$4 build_bindir=$3 build_mandir=$4
-shift 4
+package=$1 summary=$2 multiarch=$3 bindir=$4 mandir=$5 build_bindir=$4 build_mandir=$5
+shift 5
 arch=$(dpkg-architecture -f -t "$multiarch" -qDEB_HOST_ARCH 2>/dev/null) ||
     skip "dpkg knows no architecture for $multiarch"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # What the tools below leave in TMPDIR (lintian's caches) goes with $work.
 export TMPDIR="$work"
-src=$work/src
-mkdir "$src" "$work/out" "$work/bin"
-# deb ENV...: runs the script under env ENV... into $out (or $work/out),
-# from $src, $cmake and the install directories $bindir and $mandir; the
-# status in $ran, what it left in $out in $built, the messages in
-# $work/err, the package's path in $deb.
+src=$work/src out=$work/out
+mkdir "$src" "$out" "$work/bin"
+# deb ENV...: runs the script under env ENV... into $out, from $src, $cmake,
+# $strip and the install directories $bindir and $mandir; the status in
+# $ran, what it left in $out in $built, the messages in $work/err, the
+# package's path in $deb.
 deb() {
 	ran=0
-	env "$@" sh "$script" "${out:-$work/out}" "$cmake" "$build" "$config" "$src" \
-	    "$package" "$summary" "$multiarch" "$bindir" "$mandir" >/dev/null 2>"$work/err" || ran=$?
-	built=$(find "${out:-$work/out}" -mindepth 1 | paste -sd ' ')
-	deb=${out:-$work/out}/${package}_1.2.0_$arch.deb
+	env "$@" sh "$script" "$out" "$cmake" "$strip" "$build" "$config" "$src" "$package" \
+	    "$summary" "$multiarch" "$bindir" "$mandir" >/dev/null 2>"$work/err" || ran=$?
+	built=$(find "$out" -mindepth 1 | paste -sd ' ')
+	deb=$out/${package}_1.2.0_$arch.deb
 }
 
 # Without the target's C library the package is refused, naming it.
 if ! dpkg-query -W -f '${Status}' "libc6:$arch" 2>/dev/null | grep -qx 'install ok installed'; then
+	[ "$part" = contents ] || skip "no libc6:$arch here, the C library the $arch package is made from"
 	refuses "the $arch package is made from the $arch C library, which is not installed: dpkg --add-architecture $arch; apt-get update; apt-get install libc6:$arch"
 	[ $status = 0 ] || exit 1
 	skip "no libc6:$arch here, the C library the $arch package is made from; the package step refuses, naming it"
 fi
 
-cp "$source/LICENSE" "$src/"
 # shellcheck disable=SC2016 # Markdown's backquotes
 printf '# %s\n\nA `fixture` paragraph, which\nruns over two lines.\n\n## Build\n\nNot this.\n' \
     "$package" >"$src/README.md"
@@ -60,176 +69,320 @@ news() {
 	printf '%s (1.1.0) unstable; urgency=medium\n\n  * The first.\n\n -- %s\n' \
 	    "$package" "Bo Other <bo@example.net>  Sun, 01 Nov 2026 09:00:00 +0000"
 }
-news "Ann Example <ann@example.org>  Tue, 01 Dec 2026 12:00:00 +0100" >"$src/NEWS"
+signature="Ann Example <ann@example.org>  Tue, 01 Dec 2026 12:00:00 +0100"
+news "$signature" >"$src/NEWS"
+# The common licence template, whose copyright line is not the first.
+printf 'ISC License\n\nCopyright (c) 2026 Ann Example\n\nPermission is granted.\n' >"$src/LICENSE"
 
-# Every file at the time of NEWS's newest entry, or SOURCE_DATE_EPOCH's.
-for case in "189302400:1976-01-01 00:00:00" "8589934591:2242-03-16 12:56:31" \
-    ":2026-12-01 11:00:00"; do
-	epoch=${case%%:*} when=${case#*:}
-	deb -u SOURCE_DATE_EPOCH ${epoch:+SOURCE_DATE_EPOCH=$epoch}
-	if [ "$ran" != 0 ] || [ "$built" != "$deb" ]; then
-		failed "SOURCE_DATE_EPOCH=$epoch: status $ran, built $built: $(cat "$work/err")"
-		continue
-	fi
-	times=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | awk '{ print $4, $5 }' | sort -u)
-	[ "$times" = "$when" ] || failed "SOURCE_DATE_EPOCH=$epoch gave the times $times, not $when"
-	echo "ok: SOURCE_DATE_EPOCH=$epoch: every file at $when"
-done
-[ $status = 0 ] || exit 1
-cp "$deb" "$work/plain.deb"
-deb=$work/plain.deb
+case $part in
+contents)
+	# Every file at the time of NEWS's newest entry, or SOURCE_DATE_EPOCH's.
+	for case in "189302400:1976-01-01 00:00:00" "8589934591:2242-03-16 12:56:31" \
+	    ":2026-12-01 11:00:00"; do
+		epoch=${case%%:*} when=${case#*:}
+		deb -u SOURCE_DATE_EPOCH ${epoch:+SOURCE_DATE_EPOCH=$epoch}
+		if [ "$ran" != 0 ] || [ "$built" != "$deb" ]; then
+			failed "SOURCE_DATE_EPOCH=$epoch: status $ran, built $built: $(cat "$work/err")"
+			continue
+		fi
+		times=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time |
+		    awk '{ print $4, $5 }' | sort -u)
+		[ "$times" = "$when" ] || failed "SOURCE_DATE_EPOCH=$epoch gave the times $times, not $when"
+		echo "ok: SOURCE_DATE_EPOCH=$epoch: every file at $when"
+	done
+	[ $status = 0 ] || exit 1
+	cp "$deb" "$work/plain.deb"
+	deb=$work/plain.deb
+	root=$work/root
+	dpkg-deb -R "$deb" "$root"
 
-# The control file, as given and as dpkg-gencontrol counts the size.
-fields=$(dpkg-deb -f "$deb" Package Version Architecture Maintainer Section Priority Description)
-[ "$fields" = "Package: $package
+	# The archive's members, and the control archive's: nothing but these.
+	members=$(ar tv "$deb" | awk '{ print $1, $2, $NF }')
+	[ "$members" = "rw-r--r-- 0/0 debian-binary
+rw-r--r-- 0/0 control.tar.gz
+rw-r--r-- 0/0 data.tar.gz" ] || failed "the archive's members are: $members"
+	control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -tv | awk '{ print $1, $2, $NF }' | sort -k 3)
+	[ "$control" = "drwxr-xr-x root/root ./
+-rw-r--r-- root/root ./control
+-rw-r--r-- root/root ./md5sums" ] || failed "the control archive holds: $control"
+
+	# Every field, Depends as dpkg-shlibdeps finds it for the packaged
+	# program, Installed-Size as dpkg-gencontrol counts the files.
+	unpacked=$work/unpacked
+	mkdir -p "$unpacked/debian"
+	dpkg-deb -x "$deb" "$unpacked/debian/$package"
+	mkdir "$unpacked/debian/$package/DEBIAN"
+	cp "$src/NEWS" "$unpacked/debian/changelog"
+	printf 'Source: %s\nMaintainer: x <x@example.org>\n\nPackage: %s\nArchitecture: any\nDescription: x\n x\n' \
+	    "$package" "$package" >"$unpacked/debian/control"
+	size=$(cd "$unpacked" && DEB_HOST_ARCH=$arch dpkg-gencontrol -O "-Pdebian/$package" |
+	    sed -n 's/^Installed-Size: //p')
+	depends=$(cd "$unpacked" &&
+	    DEB_HOST_ARCH=$arch dpkg-shlibdeps -O "debian/$package/usr/bin/$package" |
+	    sed -n 's/^shlibs:Depends=//p')
+	case $depends in
+	"libc6 (>= "[0-9]*")") ;;
+	*) failed "dpkg-shlibdeps finds the packaged program needs: $depends" ;;
+	esac
+	fields=$(dpkg-deb -f "$deb")
+	[ "$fields" = "Package: $package
 Version: 1.2.0
 Architecture: $arch
 Maintainer: Ann Example <ann@example.org>
+Installed-Size: $size
+Depends: $depends
 Section: utils
 Priority: optional
 Description: $summary
  A fixture paragraph, which
- runs over two lines." ] || failed "the fields are $fields"
-case $(dpkg-deb -f "$deb" Depends) in
-"libc6 (>= "[0-9]*")") ;;
-*) failed "Depends: $(dpkg-deb -f "$deb" Depends)" ;;
-esac
-unpacked=$work/unpacked
-mkdir -p "$unpacked/debian/$package"
-dpkg-deb -R "$deb" "$unpacked/debian/$package"
-rm "$unpacked/debian/$package/DEBIAN/"*
-cp "$src/NEWS" "$unpacked/debian/changelog"
-printf 'Source: %s\nMaintainer: x <x@example.org>\n\nPackage: %s\nArchitecture: any\nDescription: x\n x\n' \
-    "$package" "$package" >"$unpacked/debian/control"
-size=$(cd "$unpacked" && DEB_HOST_ARCH=$arch dpkg-gencontrol -O "-Pdebian/$package" | sed -n 's/^Installed-Size: //p')
-[ "$(dpkg-deb -f "$deb" Installed-Size)" = "$size" ] ||
-    failed "Installed-Size is $(dpkg-deb -f "$deb" Installed-Size), not dpkg-gencontrol's $size"
-echo "ok: the control file"
+ runs over two lines." ] || failed "the fields are:
+$fields"
+	[ $status != 0 ] || echo "ok: the archive, the control archive and every field"
 
-# The files with their modes and owners, the archive's members, md5sums.
-files=$(dpkg-deb -c "$deb" | awk '{ print $1, $2, $NF }' | grep -v '^drwxr-xr-x root/root \..*/$')
-[ "$files" = "-rwxr-xr-x root/root ./usr/bin/$package
+	# Every path, with its type, mode and owner; then md5sums.
+	paths=$(dpkg-deb -c "$deb" | awk '{ print $1, $2, $NF }' | sort -k 3)
+	[ "$paths" = "drwxr-xr-x root/root ./
+drwxr-xr-x root/root ./usr/
+drwxr-xr-x root/root ./usr/bin/
+-rwxr-xr-x root/root ./usr/bin/$package
+drwxr-xr-x root/root ./usr/share/
+drwxr-xr-x root/root ./usr/share/doc/
+drwxr-xr-x root/root ./usr/share/doc/$package/
 -rw-r--r-- root/root ./usr/share/doc/$package/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/$package/copyright
--rw-r--r-- root/root ./usr/share/man/man1/$package.1.gz" ] || failed "the package holds: $files"
-members=$(ar tv "$deb" | awk '{ print $1, $2 }' | sort -u)
-[ "$members" = "rw-r--r-- 0/0" ] || failed "the archive's members are $members, not all 0644 and root's"
-root=$work/root
-dpkg-deb -R "$deb" "$root"
-listed=$(sed 's/^[0-9a-f]\{32\}  //' "$root/DEBIAN/md5sums")
-[ "$listed" = "$(cd "$root" && find usr -type f | sort)" ] || failed "md5sums lists $listed"
-(cd "$root" && md5sum -c --quiet DEBIAN/md5sums) || failed "md5sums does not match the files"
-echo "ok: the files, modes, owners, members and md5sums"
+drwxr-xr-x root/root ./usr/share/man/
+drwxr-xr-x root/root ./usr/share/man/man1/
+-rw-r--r-- root/root ./usr/share/man/man1/$package.1.gz" ] || failed "the package holds:
+$paths"
+	listed=$(sed 's/^[0-9a-f]\{32\}  //' "$root/DEBIAN/md5sums")
+	[ "$listed" = "$(cd "$root" && find usr -type f | sort)" ] || failed "md5sums lists $listed"
+	(cd "$root" && md5sum -c --quiet DEBIAN/md5sums) || failed "md5sums does not match the files"
+	[ $status != 0 ] || echo "ok: every path, its type, mode and owner, and md5sums"
 
-# What it ships: the build's program, which writes what the build's writes.
-"$strip" -o "$work/stripped" "$program"
-cmp "$work/stripped" "$root/usr/bin/$package" || failed "the packaged program is not the build's, stripped"
-for input in 0 5 19 abc; do
-	printf '%s' "$input" | "$@" "$program" >"$work/want" 2>&1 || echo "status $?" >>"$work/want"
-	printf '%s' "$input" | "$@" "$root/usr/bin/$package" >"$work/got" 2>&1 || echo "status $?" >>"$work/got"
-	cmp -s "$work/want" "$work/got" || failed "on \"$input\" the packaged program writes: $(cat "$work/got")"
-done
-gzip -dc "$root/usr/share/doc/$package/changelog.gz" | cmp -s - "$src/NEWS" || failed "the changelog is not NEWS"
-sed -n '/^License: ISC$/,$ { /^License: /d; s/^ //; s/^\.$//; p; }' \
-    "$root/usr/share/doc/$package/copyright" | cmp -s - "$src/LICENSE" ||
-    failed "the copyright file does not end with LICENSE whole"
-# The page carries the date of the source's NEWS as dpkg reads it.
-written=$(dpkg-parsechangelog -l "$source/NEWS" -S Date | sed 's/^[A-Za-z]*, //' | cut -d' ' -f1-3)
-dated=$(gzip -dc "$root/usr/share/man/man1/$package.1.gz" | sed -n 's/^\.Dd //p')
-[ "$dated" = "$(date -u -d "$written" '+%B %-d, %Y')" ] || failed "the page is dated $dated, NEWS $written"
-[ $status != 0 ] || echo "ok: the program, changelog, copyright and page"
-if command -v lintian >/dev/null 2>&1; then
-	if verdict=$(lintian -I --fail-on error,warning "$deb" 2>&1); then
-		echo "ok: lintian: $(echo "$verdict" | grep -v 'running with root privileges' || echo no tags)"
-	else
-		failed "lintian: $verdict"
-	fi
-else
-	echo "no lintian here (Debian's lintian): the package is not judged"
-fi
-
-# Two builds at once into one directory leave one of the two, whole.
-deb SOURCE_DATE_EPOCH=1800000000
-cp "$deb" "$work/early.deb"
-deb SOURCE_DATE_EPOCH=1900000000
-cp "$deb" "$work/later.deb"
-for round in $(seq 20); do
-	for epoch in 1800000000 1900000000; do
-		deb SOURCE_DATE_EPOCH=$epoch &
+	# What it ships: the build's program, stripped as Debian strips one,
+	# which writes what the build's writes; the build's page; NEWS; the
+	# copyright in Debian's form, with the licence whole.
+	"$strip" --remove-section=.comment --remove-section=.note -o "$work/stripped" "$program"
+	cmp "$work/stripped" "$root/usr/bin/$package" || failed "the packaged program is not the build's, stripped"
+	! readelf -S -W "$root/usr/bin/$package" | grep -q ' \.comment ' ||
+	    failed "the packaged program keeps the compiler's .comment section"
+	for input in 0 5 19 abc; do
+		printf '%s' "$input" | "$@" "$program" >"$work/want" 2>&1 || echo "status $?" >>"$work/want"
+		printf '%s' "$input" | "$@" "$root/usr/bin/$package" >"$work/got" 2>&1 || echo "status $?" >>"$work/got"
+		cmp -s "$work/want" "$work/got" || failed "on \"$input\" the packaged program writes: $(cat "$work/got")"
 	done
-	wait
-	deb=$work/out/${package}_1.2.0_$arch.deb
-	if ! cmp -s "$work/early.deb" "$deb" && ! cmp -s "$work/later.deb" "$deb"; then
-		failed "round $round of two builds at once left neither package"
-	fi
-done
-rm -f "$work/out/"*
+	cmp -s "$root/usr/share/man/man1/$package.1.gz" "$build/doc/$package.1.gz" ||
+	    failed "the page is not the build's $build/doc/$package.1.gz"
+	gzip -dc "$root/usr/share/doc/$package/changelog.gz" | cmp -s - "$src/NEWS" || failed "the changelog is not NEWS"
+	cat >"$work/copyright" <<EOF
+Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: $package
 
-# The guards.  Install directories outside the staging tree's /usr are
-# refused before anything is installed: the install, here, marks that it
-# ran.
-# shellcheck disable=SC2016 # for the stand-in
-printf '#!/bin/sh\n: >"${DESTDIR%%/.deb.*}/installed"\n' >"$work/marking-cmake"
-chmod +x "$work/marking-cmake"
-real_cmake=$cmake cmake=$work/marking-cmake
-escape=$(printf '../%.0s' $(seq 30))${work#/}/escape
-for dir in /usr/bin "$work/escape" bin/../../bin "$escape"; do
-	for name in CMAKE_INSTALL_BINDIR CMAKE_INSTALL_MANDIR; do
-		if [ $name = CMAKE_INSTALL_BINDIR ]; then bindir=$name=$dir; else mandir=$name=$dir; fi
-		refuses "$name is $dir; the package installs below /usr, so it must be a relative directory without .."
-		bindir=$build_bindir mandir=$build_mandir
+Files: *
+Copyright: 2026 Ann Example
+License: ISC
+ ISC License
+ .
+ Copyright (c) 2026 Ann Example
+ .
+ Permission is granted.
+EOF
+	cmp -s "$work/copyright" "$root/usr/share/doc/$package/copyright" ||
+	    failed "the copyright file is: $(cat "$root/usr/share/doc/$package/copyright")"
+	# The page carries the date of the source's NEWS as dpkg reads it.
+	written=$(dpkg-parsechangelog -l "$source/NEWS" -S Date | sed 's/^[A-Za-z]*, //' | cut -d' ' -f1-3)
+	dated=$(gzip -dc "$root/usr/share/man/man1/$package.1.gz" | sed -n 's/^\.Dd //p')
+	[ "$dated" = "$(date -u -d "$written" '+%B %-d, %Y')" ] || failed "the page is dated $dated, NEWS $written"
+	[ $status != 0 ] || echo "ok: the program, page, changelog and copyright"
+	;;
+
+lint)
+	command -v lintian >/dev/null 2>&1 || skip "no lintian here (Debian's lintian): the package is not judged"
+	# lint WHAT: lintian finds no error and no warning in the package just built.
+	lint() {
+		if [ "$ran" != 0 ]; then
+			failed "$1: status $ran: $(cat "$work/err")"
+		elif verdict=$(lintian -I --fail-on error,warning "$built" 2>&1); then
+			echo "ok: lintian on $1: $(echo "$verdict" | grep -v 'running with root privileges' || echo no tags)"
+		else
+			failed "lintian on $1: $verdict"
+		fi
+		rm -f "$out/"*
+	}
+	deb
+	lint "the fixture package"
+	# The package a user builds: this source's README.md, NEWS and LICENSE.
+	src=$source
+	deb
+	lint "the package of $source"
+	;;
+
+rounds)
+	# Two builds at once into one directory leave one of the two, whole.
+	deb SOURCE_DATE_EPOCH=1800000000
+	cp "$deb" "$work/early.deb"
+	deb SOURCE_DATE_EPOCH=1900000000
+	cp "$deb" "$work/later.deb"
+	for round in $(seq 20); do
+		for epoch in 1800000000 1900000000; do
+			deb SOURCE_DATE_EPOCH=$epoch &
+		done
+		wait
+		deb=$out/${package}_1.2.0_$arch.deb
+		if ! cmp -s "$work/early.deb" "$deb" && ! cmp -s "$work/later.deb" "$deb"; then
+			failed "round $round of two builds at once left neither package"
+		fi
 	done
-done
-# shellcheck disable=SC2016 # for the stand-in
-printf '#!/bin/sh\nmkdir -p "$DESTDIR/usr/sbin"\n: >"$DESTDIR/usr/sbin/ternary-search"\n' >"$work/sbin-cmake"
-chmod +x "$work/sbin-cmake"
-cmake=$work/sbin-cmake
-refuses "the build installs no /usr/bin/$package; configure it with the install directories bin and share/man"
-cmake=$real_cmake
+	[ $status != 0 ] || echo "ok: 20 rounds of two builds at once left one package whole"
+	;;
 
-for epoch in 0 -1 abc "" 189302399 1e9 " 200000000" 0200000000 8589934592 99999999999; do
-	refuses "SOURCE_DATE_EPOCH=$epoch is not a time from 1976 to 2242 in seconds since 1970" \
-	    SOURCE_DATE_EPOCH="$epoch"
-done
-news "Ann Example <ann@example.org>  Fri, 21 Nov 1975 12:00:00 +0000" >"$src/NEWS"
-refuses "SOURCE_DATE_EPOCH=185803200 is not a time from 1976 to 2242 in seconds since 1970" \
-    -u SOURCE_DATE_EPOCH
-# shellcheck disable=SC2016 # the variable's name itself
-news '${HOME} <ann@example.org>  Tue, 01 Dec 2026 12:00:00 +0100' >"$src/NEWS"
-refuses "dpkg-gencontrol left a variable of the control file undefined"
-grep -q 'HOME.*used, but is not defined' "$work/err" || failed "dpkg-gencontrol's warning is not shown"
-news "Ann Example <ann@example.org>  Tue, 01 Dec 2026 12:00:00 +0100" >"$src/NEWS"
-printf '#!/bin/sh\n' >"$work/bin/dpkg-shlibdeps"
-chmod +x "$work/bin/dpkg-shlibdeps"
-refuses "dpkg-gencontrol left a variable of the control file undefined" PATH="$work/bin:$PATH"
-rm "$work/bin/dpkg-shlibdeps"
+guards)
+	deb SOURCE_DATE_EPOCH=1900000000
+	[ "$ran" = 0 ] || { failed "status $ran: $(cat "$work/err")"; exit 1; }
+	mv "$deb" "$work/plain.deb"
+	# same WHAT ENV...: the package built under ENV... is the plain one.
+	same() {
+		why=$1
+		shift
+		deb SOURCE_DATE_EPOCH=1900000000 "$@"
+		if [ "$ran" = 0 ] && [ "$built" = "$deb" ] && cmp -s "$work/plain.deb" "$deb"; then
+			echo "ok: $why gives the same package"
+		else
+			failed "$why: status $ran, $built: $(cat "$work/err")"
+		fi
+		rm -f "$out/"*
+	}
 
-# A dpkg-deb that fails half-way, or is interrupted, leaves the old
-# package as it was and nothing else.
-cp "$work/plain.deb" "$deb"
-cat >"$work/bin/dpkg-deb" <<'EOF2'
+	# Install directories outside the staging tree's /usr are refused
+	# before anything is installed: the install, here, marks that it ran.
+	# Absolute ones below /usr are as good as relative ones.
+	bindir=CMAKE_INSTALL_BINDIR=/usr/bin mandir=CMAKE_INSTALL_MANDIR=/usr/share/man
+	same "CMAKE_INSTALL_BINDIR=/usr/bin and CMAKE_INSTALL_MANDIR=/usr/share/man"
+	bindir=$build_bindir mandir=$build_mandir
+	# shellcheck disable=SC2016 # for the stand-in
+	printf '#!/bin/sh\n: >"${DESTDIR%%/.deb.*}/installed"\n' >"$work/marking-cmake"
+	chmod +x "$work/marking-cmake"
+	real_cmake=$cmake cmake=$work/marking-cmake
+	escape=$(printf '../%.0s' $(seq 30))${work#/}/escape
+	for dir in /etc "$work/escape" /usr/../etc bin/../../bin "$escape"; do
+		for name in CMAKE_INSTALL_BINDIR CMAKE_INSTALL_MANDIR; do
+			if [ $name = CMAKE_INSTALL_BINDIR ]; then bindir=$name=$dir; else mandir=$name=$dir; fi
+			refuses "$name is $dir; the package installs below /usr, so it must be a directory below /usr or a relative one, without .."
+			bindir=$build_bindir mandir=$build_mandir
+		done
+	done
+	# shellcheck disable=SC2016 # for the stand-in
+	printf '#!/bin/sh\nmkdir -p "$DESTDIR/usr/sbin"\n: >"$DESTDIR/usr/sbin/ternary-search"\n' >"$work/sbin-cmake"
+	chmod +x "$work/sbin-cmake"
+	cmake=$work/sbin-cmake
+	refuses "the build installs no /usr/bin/$package; configure it with the install directories bin and share/man"
+	cmake=$real_cmake
+
+	for epoch in 0 -1 abc "" 189302399 1e9 " 200000000" 0200000000 8589934592 99999999999; do
+		refuses "SOURCE_DATE_EPOCH=$epoch is not a time from 1976 to 2242 in seconds since 1970" \
+		    SOURCE_DATE_EPOCH="$epoch"
+	done
+	news "Ann Example <ann@example.org>  Fri, 21 Nov 1975 12:00:00 +0000" >"$src/NEWS"
+	refuses "SOURCE_DATE_EPOCH=185803200 is not a time from 1976 to 2242 in seconds since 1970" \
+	    -u SOURCE_DATE_EPOCH
+
+	# NEWS whose signature would give a wrong Maintainer, or whose date
+	# dpkg cannot read, whatever SOURCE_DATE_EPOCH says.
+	news "Smith, John <j@example.org>  Tue, 01 Dec 2026 12:00:00 +0100" >"$src/NEWS"
+	refuses 'NEWS:5: the signature "Smith, John <j@example.org>" is not one name and one address'
+	for epoch in "-u SOURCE_DATE_EPOCH" SOURCE_DATE_EPOCH=1900000000; do
+		news "Ann Example <ann@example.org>  Mon, 21 Dec 2026 25:99:00 +0000" >"$src/NEWS"
+		# shellcheck disable=SC2086 # an option and its operand
+		refuses 'NEWS:5: dpkg cannot read the date "Mon, 21 Dec 2026 25:99:00 +0000"' $epoch
+	done
+	# shellcheck disable=SC2016 # the variable's name itself
+	news '${HOME} <ann@example.org>  Tue, 01 Dec 2026 12:00:00 +0100' >"$src/NEWS"
+	refuses "dpkg-gencontrol left a variable of the control file undefined"
+	grep -q 'HOME.*used, but is not defined' "$work/err" || failed "dpkg-gencontrol's warning is not shown"
+	news "$signature" >"$src/NEWS"
+	printf '#!/bin/sh\n' >"$work/bin/dpkg-shlibdeps"
+	chmod +x "$work/bin/dpkg-shlibdeps"
+	refuses "dpkg-gencontrol left a variable of the control file undefined" PATH="$work/bin:$PATH"
+	rm "$work/bin/dpkg-shlibdeps"
+
+	# README.md whose first paragraph would give a wrong or empty
+	# description, each refused naming the line; a line of blanks ends the
+	# paragraph, as in Markdown.
+	cp "$src/README.md" "$work/README.md"
+	long=$(printf 'x%.0s' $(seq 80))
+	while IFS='|' read -r text why; do
+		# shellcheck disable=SC2059 # the fixture is the format
+		printf "$text" "$package" >"$src/README.md"
+		refuses "README.md:$why; its first paragraph is the package's description"
+	done <<EOF
+%s\n==============\n\nA paragraph.\n|1: the title is not one line "# NAME"
+# %s\nA paragraph.\n|2: the line after the title is not empty
+# %s\n\n\nA paragraph.\n|3: the first paragraph is empty
+# %s\n\n \t\nA paragraph.\n|3: the first paragraph is empty
+# %s\n\n|3: there is no first paragraph
+# %s\n\nShort.\n$long\n|4: the line is 80 characters long
+EOF
+	# shellcheck disable=SC2016 # Markdown's backquotes
+	printf '# %s\n\nA `fixture` paragraph, which\nruns over two lines.\n \t \nNot this.\n' \
+	    "$package" >"$src/README.md"
+	same "a line of blanks after the paragraph"
+	cp "$work/README.md" "$src/README.md"
+
+	# LICENSE's copyright line in the other form, or refused without one.
+	cp "$src/LICENSE" "$work/LICENSE"
+	printf 'Copyright \302\251 2026 Ann Example\n\nPermission is granted.\n' >"$src/LICENSE"
+	deb SOURCE_DATE_EPOCH=1900000000
+	copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/doc/$package/copyright" |
+	    sed -n 's/^Copyright: //p')
+	[ "$copyright" = "2026 Ann Example" ] ||
+	    failed "with \"Copyright ©\": status $ran, Copyright: $copyright: $(cat "$work/err")"
+	rm -f "$out/"*
+	printf 'Permission is granted.\n' >"$src/LICENSE"
+	refuses 'LICENSE has no line "Copyright (c) YEAR NAME", which the copyright file names'
+	cp "$work/LICENSE" "$src/LICENSE"
+
+	# Without dpkg-dev's tools, the package step names the package.
+	mkdir "$work/no-dev"
+	for f in /usr/bin/* /bin/*; do
+		case ${f##*/} in
+		dpkg-architecture) ;;
+		*) [ -e "$work/no-dev/${f##*/}" ] || ln -s "$f" "$work/no-dev/" ;;
+		esac
+	done
+	refuses "dpkg-architecture is needed: apt-get install dpkg-dev" PATH="$work/no-dev"
+
+	# A dpkg-deb that fails half-way, or is interrupted, leaves the old
+	# package as it was and nothing else.
+	cp "$work/plain.deb" "$deb"
+	cat >"$work/bin/dpkg-deb" <<'EOF2'
 #!/bin/sh
 for last; do :; done
 echo "half a package" >"$last/half.deb"
 [ "$(cat "$last/../../mode")" = fail ] || kill -TERM $PPID
 exit 1
 EOF2
-chmod +x "$work/bin/dpkg-deb"
-for mode in fail:1 kill:143; do
-	echo "${mode%:*}" >"$work/mode"
-	deb SOURCE_DATE_EPOCH=1900000000 PATH="$work/bin:$PATH"
-	if [ "$ran" != "${mode#*:}" ] || [ "$built" != "$deb" ] || ! cmp -s "$work/plain.deb" "$deb"; then
-		failed "a dpkg-deb that ends by ${mode%:*}: status $ran, left $built: $(cat "$work/err")"
-	fi
-done
-rm "$work/bin/dpkg-deb" "$deb"
-[ $status != 0 ] || echo "ok: a failed or interrupted dpkg-deb leaves the old package and nothing else"
+	chmod +x "$work/bin/dpkg-deb"
+	for mode in fail:1 kill:143; do
+		echo "${mode%:*}" >"$work/mode"
+		deb SOURCE_DATE_EPOCH=1900000000 PATH="$work/bin:$PATH"
+		if [ "$ran" != "${mode#*:}" ] || [ "$built" != "$deb" ] || ! cmp -s "$work/plain.deb" "$deb"; then
+			failed "a dpkg-deb that ends by ${mode%:*}: status $ran, left $built: $(cat "$work/err")"
+		fi
+	done
+	rm "$work/bin/dpkg-deb" "$deb"
+	[ $status != 0 ] || echo "ok: a failed or interrupted dpkg-deb leaves the old package and nothing else"
+	;;
 
-# A full disk: TMPDIR there changes nothing; the package there is refused
-# with the system's reason.
-on_full=$(dirname "$0")/on_full.sh
-mkdir "$work/full"
-if sh "$on_full" "$work/full" true 2>/dev/null; then
+full)
+	# A full disk: TMPDIR there changes nothing; the package there is
+	# refused with the system's reason.
+	on_full=$(dirname "$0")/on_full.sh
+	mkdir "$work/full"
+	sh "$on_full" "$work/full" true 2>/dev/null ||
+	    skip "no tmpfs can be mounted here: the full disk is not tried"
+	deb -u SOURCE_DATE_EPOCH
+	cp "$deb" "$work/plain.deb"
+	rm -f "$out/"*
 	deb -u SOURCE_DATE_EPOCH TMPDIR="$work/full" sh "$on_full" "$work/full"
 	cmp -s "$work/plain.deb" "$deb" || failed "with TMPDIR on a full disk: $(cat "$work/err")"
 	out=$work/full
@@ -237,9 +390,12 @@ if sh "$on_full" "$work/full" true 2>/dev/null; then
 	if [ "$ran" = 0 ] || ! grep -q 'No space left on device' "$work/err"; then
 		failed "a package on a full disk: status $ran: $(cat "$work/err")"
 	fi
-	out=''
 	[ $status != 0 ] || echo "ok: a full disk for TMPDIR changes nothing, and for the package is reported"
-else
-	echo "no tmpfs can be mounted here: the full disk is not tried"
-fi
+	;;
+
+*)
+	echo "package.sh: no part $part" >&2
+	exit 2
+	;;
+esac
 exit $status
