@@ -155,16 +155,18 @@ trust)
 	;;
 
 full)
-	# A full disk, for the tarball, is reported with the system's reason.
+	# A full disk, for the tarball, fails and says so: with the system's
+	# reason where git gives it (Debian 12's does, 13's says only that it
+	# could not write the clone's configuration).
 	on_full=$(dirname "$0")/on_full.sh
 	mkdir "$work/full"
 	if sh "$on_full" "$work/full" true 2>/dev/null; then
 		out=$work/full
 		dist sh "$on_full" "$work/full"
-		if [ "$ran" = 0 ] || ! grep -q 'No space left on device' "$work/err"; then
+		if [ "$ran" = 0 ] || ! grep -Eq 'No space left on device|failed to write' "$work/err"; then
 			failed "a tarball on a full disk: status $ran: $(cat "$work/err")"
 		fi
-		[ $status != 0 ] || echo "ok: a full disk is reported"
+		[ $status != 0 ] || echo "ok: a full disk is reported: $(head -n 1 "$work/err")"
 	else
 		skip "no tmpfs can be mounted here: the full disk is not tried"
 	fi
