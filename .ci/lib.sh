@@ -18,6 +18,7 @@ trap 'fail "status $? of: $BASH_COMMAND"' ERR
 work=$(mktemp -d) jobs=() names=()
 cleanup() {
 	local job n=0
+	trap - ERR
 	for job in "${jobs[@]}"; do kill -TERM -- "-$job" 2>/dev/null || :; done
 	for job in "${jobs[@]}"; do
 		while kill -0 -- "-$job" 2>/dev/null && [ $((n += 1)) -le 20 ]; do sleep 0.1; done
