@@ -27,9 +27,7 @@ done
 for dir; do
 	case /${dir#*=}/ in
 	*/../*) ;;
-	//usr/*) continue ;;
-	//*) ;;
-	*) continue ;;
+	//usr/* | /[!/]*) continue ;;
 	esac
 	fail "${dir%%=*} is ${dir#*=}; the package installs below /usr," \
 	    "so it must be a directory below /usr or a relative one, without .."

@@ -31,16 +31,15 @@ trap 'rm -rf "$work"' EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
-# git on the checkout, trusted as the builder's git trusts it.  Its processes on the checkout
-# read no configuration from the command line, so the trust is their global configuration.
-trusted() { git "$@"; }
+# The checkout trusted as the builder's git trusts it.  git's processes on the checkout read no
+# configuration from the command line, so the trust is the global configuration.
 if [ -n "$gitdir" ]; then
 	git config --file "$work/trust" --add safe.directory "$top"
 	git config --file "$work/trust" --add safe.directory "$gitdir"
-	trusted() { GIT_CONFIG_GLOBAL=$work/trust git "$@"; }
+	export GIT_CONFIG_GLOBAL="$work/trust"
 fi
-trusted clone -q --template= -- "$source" "$work/tree"
-changed=$(trusted -C "$source" diff --name-only HEAD -- | paste -sd ' ')
+git clone -q --template= -- "$source" "$work/tree"
+changed=$(git -C "$source" diff --name-only HEAD -- | paste -sd ' ')
 [ -z "$changed" ] || fail "these tracked files differ from HEAD: $changed; commit them first"
 news=$("$cmake" -Dnews="$work/tree/NEWS" -P "$news_cmake" 2>&1) || fail "$news"
 # shellcheck disable=SC2086 # its words: name, version, date
