@@ -1,21 +1,25 @@
 # shellcheck shell=bash
-# .ci/lib.sh - sourced by each leg: its steps, failures, quiet commands, test runs and jobs
+# .ci/lib.sh - sourced by the driver and the legs: steps, failures, commands, test runs, jobs
 # SPDX-License-Identifier: ISC
 # A leg is a script that runs by itself from the top of a checkout, on a machine that has the
 # Debian packages its "# Debian packages" lines name (.ci/run makes such a machine).
 set -eEuo pipefail
 cd "$(dirname "$0")/.."
 leg=$(basename "$0") release="Debian $(cut -d. -f1 /etc/debian_version)" started=$SECONDS
+# The tests at once in a ctest run; and where .ci/system/foreign names, for the cross leg, each
+# architecture whose C library the archive cannot serve, with apt's reason.
+# shellcheck disable=SC2034 # for the scripts that source this
+parallel=$(nproc) unserved=/root/unserved
 step() { printf '=== %s: %s: %s (at %d s)\n' "$release" "$leg" "$*" $((SECONDS - started)); }
 fail() {
 	trap - ERR
-	echo "FAILED in leg $leg on $release: $*" >&2
+	echo "FAILED in $leg on $release: $*" >&2
 	exit 1
 }
 trap 'fail "status $? of: $BASH_COMMAND"' ERR
-# What the leg makes, and what its tools leave in TMPDIR, goes at its end, with its background
-# jobs; HUP, INT and TERM end it as 128 + the signal.
-work=$(mktemp -d) jobs=() names=()
+# What the script makes, and what its tools leave in TMPDIR, goes at its end, with its
+# background jobs; HUP, INT and TERM end it as 128 + the signal, saying so.
+work=$(mktemp -d) jobs=() names=() failed=()
 cleanup() {
 	local job n=0
 	trap - ERR
@@ -25,71 +29,89 @@ cleanup() {
 		kill -KILL -- "-$job" 2>/dev/null || :
 	done
 	wait 2>/dev/null || :
+	# A Debian system is many small files, which go faster in parallel.
+	find "$work" -mindepth 3 -maxdepth 3 -print0 2>/dev/null |
+	    xargs -0 -r -n 64 -P "$parallel" rm -rf --one-file-system 2>/dev/null || :
 	rm -rf --one-file-system "$work"
 }
 trap cleanup EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
-chmod 755 "$work"
-mkdir -m 1777 "$work/tmp"
-export TMPDIR=$work/tmp
+for signal in HUP INT TERM; do
+	# shellcheck disable=SC2064 # the signal's name and number, now
+	trap "echo \"\$leg ended by SIG$signal\" >&2; exit $((128 + $(kill -l $signal)))" $signal
+done
+chmod 755 "$work" && mkdir -m 1777 "$work/tmp" && export TMPDIR=$work/tmp
+installed() { dpkg-query -W -f '${Status}' "$1" 2>/dev/null | grep -qx 'install ok installed'; }
 # declared LEG WHAT N: the words of LEG's lines "# Debian WHAT: ..." and "# Debian N WHAT: ...",
 # where the packages build and tests stand for those that build and test the project.
 declared() {
 	sed -n "s/^# Debian \($3 \)\{0,1\}$2: //p" ".ci/$1" | tr ' ' '\n' |
 	    sed -e 's/^build$/cmake ninja-build g++ gzip git/' \
-	    -e 's/^tests$/libgtest-dev binutils dpkg-dev git lintian mandoc mount/' | tr ' ' '\n' | sort -u
+	    -e 's/^tests$/libgtest-dev binutils dpkg-dev git lintian mandoc mount/' | tr ' ' '\n' |
+	    sort -u
 }
-# q COMMAND...: the external COMMAND, quiet unless it fails.
+# q COMMAND...: the external COMMAND, quiet unless it fails; its output in the file $log.
 q() {
-	local log
 	log=$(mktemp -p "$work")
 	"$@" >"$log" 2>&1 || { tail -n 100 "$log" >&2; fail "$*"; }
 }
 # all_run SKIP COMMAND...: ctest or a workflow; every test runs and passes, but those whose
 # names match the pattern SKIP, which may be skipped.
 all_run() {
-	local log skipped may_skip=$1
+	local skipped may_skip=$1
 	shift
-	log=$(mktemp -p "$work")
-	"$@" >"$log" 2>&1 || { tail -n 100 "$log" >&2; fail "$*"; }
+	q "$@"
 	grep -a 'tests passed' "$log" || fail "no tests in: $*"
 	skipped=$(sed -n 's/^\s*[0-9]* - \(.*\) (\(Skipped\|Not Run\|Disabled\))$/\1/p' "$log" |
 	    { grep -Ev "$may_skip" || :; } | paste -sd ' ')
 	[ -z "$skipped" ] ||
 	    { grep -a -i -A1 'skipped' "$log" >&2; fail "tests did not run: $skipped, in: $*"; }
+	while read -r skipped; do
+		grep -q "^	$skipped: " "$log" || fail "$* gives no reason for $skipped"
+	done < <(sed -n 's/^\s*[0-9]* - \(.*\) (Skipped)$/\1/p' "$log")
+}
+# tests DIR SKIP LABELS ARG...: tree's tests, $parallel at once.
+tests() {
+	all_run "$2" ctest --test-dir "$1" -LE "$3" -j "$parallel" --timeout 300 \
+	    --output-on-failure "${@:4}"
 }
 # tree DIR SKIP LABELS CMAKE-OPTION...: DIR configured, strict, built, and tested but for the
 # tests whose labels match LABELS; those matching SKIP may be skipped.
 tree() {
 	q cmake -S . -B "$1" -G Ninja --fresh -DTERNARY_SEARCH_STRICT=ON "${@:4}"
 	q cmake --build "$1"
-	all_run "$2" ctest --test-dir "$1" -LE "$3" -j 4 --output-on-failure --timeout 300
+	tests "$1" "$2" "$3"
 }
-# gtest DIR CMAKE-OPTION...: GoogleTest built from source and installed in DIR/usr.
-gtest() {
-	q cmake -S /usr/src/googletest -B "$1" -G Ninja --fresh -DBUILD_GMOCK=OFF \
-	    -DCMAKE_INSTALL_PREFIX="$1/usr" "${@:2}"
-	q cmake --build "$1" --target install
+# runs DIR PROGRAM...: in DIR/N the output, messages and status of run N, for each test number
+# and the page's bad inputs, and in DIR/full those of a run whose output is /dev/full.
+runs() {
+	local n=0 input
+	mkdir "$1"
+	for input in $(seq 0 19) "" abc 99999999999999999999 9223372036854775808 25 -1 20 \
+	    "  7" +7 007 -0 19x $' \n\t 3\n'; do
+		n=$((n + 1))
+		{ printf '%s' "$input" | "${@:2}" 2>&1 || printf '| status %s ' "$?"; } >"$1/$n"
+	done
+	# shellcheck disable=SC2069 # the messages kept, the output to the full device
+	{ printf 4 | "${@:2}" 2>&1 >/dev/full || printf '| status %s ' "$?"; } >"$1/full"
 }
 # background NAME COMMAND...: COMMAND in the background, in a process group of its own, its
-# output in $work/NAME.log; reap waits for all, and fails unless all passed.
+# output in $work/NAME.log; reap_later waits for all, noting and showing those that failed,
+# and reap fails unless none has.
 background() {
 	set -m
 	"${@:2}" >"$work/$1.log" 2>&1 &
 	set +m
 	jobs+=($!) names+=("$1")
 }
-reap() {
-	local i failed=()
+reap_later() {
+	local i name
 	for i in "${!jobs[@]}"; do
-		wait "${jobs[$i]}" || failed+=("${names[$i]}")
+		name=${names[$i]}
+		wait "${jobs[$i]}" || { tail -n 60 "$work/$name.log"; failed+=("$name"); }
 	done
-	jobs=()
-	if [ ${#failed[@]} != 0 ]; then
-		for i in "${failed[@]}"; do tail -n 60 "$work/$i.log"; done
-		fail "${failed[*]} failed"
-	fi
-	names=()
+	jobs=() names=()
+}
+reap() {
+	reap_later
+	[ ${#failed[@]} = 0 ] || fail "${failed[*]} failed"
 }

@@ -22,7 +22,7 @@ cd "$(dirname "$0")/.."
 
 for tool in valgrind /usr/bin/time readelf "${CC:-cc}"; do
 	if ! command -v "$tool" >/dev/null 2>&1; then
-		echo "cost.sh: $tool is needed (Debian packages valgrind, time, binutils and gcc)" >&2
+		echo "cost.sh: $tool is needed (Debian packages valgrind, time, binutils, gcc)" >&2
 		exit 1
 	fi
 done

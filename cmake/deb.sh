@@ -1,5 +1,5 @@
 #!/bin/sh
-# deb.sh OUT CMAKE STRIP BUILD CONFIG SOURCE PACKAGE SUMMARY MULTIARCH NAME=DIR... - the Debian package
+# deb.sh OUT CMAKE STRIP BUILD CONFIG SOURCE PACKAGE SUMMARY MULTIARCH NAME=DIR... - the .deb
 # SPDX-License-Identifier: ISC
 # SOURCE/NEWS is the changelog, whose newest entry gives the version, the maintainer and,
 # without SOURCE_DATE_EPOCH, every file's time; NAME=DIR are the build's install directories.
@@ -15,10 +15,8 @@ shift 9
 multiarch=$1
 shift
 umask 022
-fail() {
-	echo "deb.sh: $*" >&2
-	exit 1
-}
+# shellcheck source=release.sh
+. "$(dirname "$0")/release.sh"
 for tool in dpkg-architecture dpkg-parsechangelog dpkg-shlibdeps dpkg-gencontrol; do
 	command -v $tool >/dev/null || fail "$tool is needed: apt-get install dpkg-dev"
 done
@@ -44,30 +42,22 @@ maintainer=$(dpkg-parsechangelog -l "$news" -S Maintainer)
 printf '%s\n' "$maintainer" | grep -Eqx '[^,<>]+ <[^ <>@]+@[^ <>@]+>' ||
     fail "NEWS:${signed%%:*}: the signature \"$maintainer\" is not one name and one" \
 	"address: write \" -- Ann Example <ann@example.org>  Mon, 21 Dec 2026 12:00:00 +0000\""
+# dpkg reads a day past the month's end (31 Feb, 00 Jan) as another; date refuses it.
 timestamp=$(dpkg-parsechangelog -l "$news" -S Timestamp 2>/dev/null)
-[ -n "$timestamp" ] ||
-    fail "NEWS:${signed%%:*}: dpkg cannot read the date \"$(dpkg-parsechangelog -l "$news" \
-	-S Date 2>/dev/null)\": write it as date -R does, as in \"Mon, 21 Dec 2026 12:00:00 +0000\""
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH-$timestamp}
-holder=$(sed -n 's/^Copyright \(([cC]) \|© \)\{0,1\}\([^ ]\)/\2/p' "$source/LICENSE" | head -n 1)
-[ -n "$holder" ] ||
-    fail "LICENSE has no line \"Copyright (c) YEAR NAME\", which the copyright file names"
-# README.md's title, then its first paragraph, which is the package's description: lintian
-# takes description lines of up to 80 characters, the first of them a space.
-description=$(awk '
-	function refuse(why) { print NR ": " why; failed = 1; exit 1 }
-	NR == 1 && !/^# [^ ]/ { refuse("the title is not one line \"# NAME\"") }
-	NR == 2 && !/^$/ { refuse("the line after the title is not empty") }
-	NR > 2 && /^[ \t]*$/ { if (NR == 3) refuse("the first paragraph is empty"); exit }
-	NR > 2 { gsub(/`/, ""); if (length() > 79) refuse("the line is " length() " characters long")
-	    print " " $0 }
-	END { if (!failed && NR < 3) { print NR + 1 ": there is no first paragraph"; exit 1 } }
-	' "$source/README.md") ||
-    fail "README.md:$(printf '%s\n' "$description" | tail -n 1); its first paragraph is the" \
-	"package's description: write the title \"# NAME\" on line 1, an empty line, then the" \
-	"paragraph, in lines of at most 79 characters"
+date=$(dpkg-parsechangelog -l "$news" -S Date 2>/dev/null)
+write_date="write it as date -R does, as in \"Mon, 21 Dec 2026 12:00:00 +0000\""
+[ -n "$timestamp" ] || fail "NEWS:${signed%%:*}: dpkg cannot read the date \"$date\": $write_date"
+[ "$(date -d "$date" +%s 2>/dev/null)" = "$timestamp" ] ||
+    fail "NEWS:${signed%%:*}: the date \"$date\" is no day of the calendar," \
+	"which dpkg reads as $(date -u -R -d "@$timestamp"): $write_date"
 # dpkg-deb writes a time in 11 octal digits, up to 8589934591 (in 2242), and lintian flags
 # those before 1976 (189302400).
+if [ -z "${SOURCE_DATE_EPOCH+set}" ]; then
+	if [ "$timestamp" -lt 189302400 ] || [ "$timestamp" -gt 8589934591 ]; then
+		fail "NEWS:${signed%%:*}: the date \"$date\" is not from 1976 to 2242"
+	fi
+	SOURCE_DATE_EPOCH=$timestamp
+fi
 case $SOURCE_DATE_EPOCH in
 '' | 0* | *[!0-9]* | ???????????*) epoch=0 ;;
 *) epoch=$SOURCE_DATE_EPOCH ;;
@@ -77,32 +67,51 @@ if [ "$epoch" -lt 189302400 ] || [ "$epoch" -gt 8589934591 ]; then
 	    "in seconds since 1970"
 fi
 export SOURCE_DATE_EPOCH
+# The holder is the copyright line's years and name; LICENSE may have CRLF line ends.
+license=$(tr -d '\r' <"$source/LICENSE")
+holder=$(printf '%s\n' "$license" |
+    sed -n 's/^Copyright \(([cC]) \|© \)\{0,1\}\([0-9][-0-9, ]* [^ ]\)/\2/p' | head -n 1)
+[ -n "$holder" ] ||
+    fail "LICENSE has no line \"Copyright (c) YEAR NAME\", which the copyright file names"
+# README.md's title, then its first paragraph, which is the package's description: lintian
+# takes description lines of up to 80 characters, the first of them a space.
+description=$(awk '
+	function refuse(why) { print NR ": " why; failed = 1; exit 1 }
+	NR == 1 && !/^# [^ ]/ { refuse("the title is not one line \"# NAME\"") }
+	NR == 2 && !/^$/ { refuse("the line after the title is not empty") }
+	NR > 2 && /^[ \t]*$/ { if (NR == 3) refuse("the first paragraph is empty"); exit }
+	NR > 2 && /\t/ { refuse("the line holds a tab, which a description cannot") }
+	NR > 2 { gsub(/`/, ""); chars = $0; gsub(/[\200-\277]/, "", chars)
+	    if (length(chars) > 79) refuse("the line is " length(chars) " characters long")
+	    print " " $0 }
+	END { if (!failed && NR < 3) { print NR + 1 ": there is no first paragraph"; exit 1 } }
+	' "$source/README.md") ||
+    fail "README.md:$(printf '%s\n' "$description" | tail -n 1); its first paragraph is the" \
+	"package's description: write the title \"# NAME\" on line 1, an empty line, then the" \
+	"paragraph, in lines of at most 79 characters and no tabs"
 
-work=$(mktemp -d "$out/.deb.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
-export TMPDIR="$work"
+work_in "$out"
 root=$work/debian/$package doc=$work/debian/$package/usr/share/doc/$package
+# Each step is named for debhelper's that does it, in dh's order.  dh_auto_install:
 DESTDIR=$root "$cmake" --install "$build" --config "$config" --prefix /usr \
     --component program >/dev/null
 for file in bin/$package share/man/man1/$package.1.gz; do
 	[ -f "$root/usr/$file" ] || fail "the build installs no /usr/$file;" \
 	    "configure it with the install directories bin and share/man"
 done
-# Stripped as Debian strips a program.
-"$strip" --remove-section=.comment --remove-section=.note "$root/usr/bin/$package"
+# dh_installdocs (the copyright, in Debian's form) and dh_installchangelogs:
 mkdir -p "$doc" "$root/DEBIAN"
 {
 	echo "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
 	printf 'Upstream-Name: %s\n\nFiles: *\n' "$package"
 	printf 'Copyright: %s\n' "$holder"
 	echo "License: ISC"
-	sed -e 's/^$/./' -e 's/^/ /' "$source/LICENSE"
+	printf '%s\n' "$license" | sed -e 's/^$/./' -e 's/^/ /'
 } >"$doc/copyright"
 gzip -9n <"$news" >"$doc/changelog.gz"
+# dh_fixperms, then dh_strip, as Debian strips a program:
 chmod -R go=rX,u+rw,a-s "$root"
+"$strip" --remove-section=.comment --remove-section=.note "$root/usr/bin/$package"
 cp "$news" "$work/debian/changelog"
 cat >"$work/debian/control" <<EOF
 Source: $package
@@ -119,15 +128,17 @@ EOF
 
 cd "$work"
 export DEB_HOST_ARCH="$arch"
+# dh_shlibdeps:
 dpkg-shlibdeps "debian/$package/usr/bin/$package"
-# A variable left undefined, such as shlibs:Depends or one that NEWS's signature names, gives
-# a wrong field, of which dpkg-gencontrol only warns.
+# dh_gencontrol: a variable left undefined, such as shlibs:Depends or one that NEWS's
+# signature names, gives a wrong field, of which dpkg-gencontrol only warns.
 dpkg-gencontrol "-p$package" "-P$root" 2>warnings || { cat warnings >&2; exit 1; }
 cat warnings >&2
 ! grep -q 'used, but is not defined' warnings ||
     fail "dpkg-gencontrol left a variable of the control file undefined"
+# dh_md5sums:
 (cd "$root" && find usr -type f | sort | xargs md5sum) >"$root/DEBIAN/md5sums"
-# dpkg-deb lowers later times to SOURCE_DATE_EPOCH, but not earlier ones.
+# dh_builddeb: dpkg-deb lowers later times to SOURCE_DATE_EPOCH, but not earlier ones.
 find "$root" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 dpkg-deb --root-owner-group -Zgzip -z9 --build "$root" "$work" >/dev/null
 mv -f "$work"/*.deb "$out/"

@@ -6,16 +6,17 @@ install(FILES "${PROJECT_SOURCE_DIR}/LICENSE"
 # deb.sh's arguments after the output directory, which the package's test gives it too: the
 # package is for the compiler's multiarch target; the install directories it holds come last.
 set(deb_script "${CMAKE_CURRENT_LIST_DIR}/deb.sh")
-set(deb_args "${CMAKE_COMMAND}" "${CMAKE_STRIP}" "${PROJECT_BINARY_DIR}" "$<CONFIG>" "${PROJECT_SOURCE_DIR}"
-	"${PROJECT_NAME}" "${PROJECT_DESCRIPTION}" "${CMAKE_LIBRARY_ARCHITECTURE}")
+set(deb_args "${CMAKE_COMMAND}" "${CMAKE_STRIP}" "${PROJECT_BINARY_DIR}" "$<CONFIG>"
+	"${PROJECT_SOURCE_DIR}" "${PROJECT_NAME}" "${PROJECT_DESCRIPTION}"
+	"${CMAKE_LIBRARY_ARCHITECTURE}")
 set(deb_dirs "CMAKE_INSTALL_BINDIR=${CMAKE_INSTALL_BINDIR}"
 	"CMAKE_INSTALL_MANDIR=${CMAKE_INSTALL_MANDIR}")
 add_custom_target(deb COMMAND sh "${deb_script}" "${PROJECT_BINARY_DIR}" ${deb_args} ${deb_dirs}
 	COMMENT "Building the Debian package" VERBATIM)
 add_dependencies(deb ternary-search manpage)
 
-set(dist_script "${CMAKE_CURRENT_LIST_DIR}/dist.sh")
+set(tarball_script "${CMAKE_CURRENT_LIST_DIR}/tarball.sh")
 add_custom_target(dist
-	COMMAND sh "${dist_script}" "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}"
+	COMMAND sh "${tarball_script}" "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}"
 		"${CMAKE_COMMAND}"
 	COMMENT "Writing the source tarball of the files git tracks at HEAD" VERBATIM)

@@ -98,11 +98,22 @@ read_number(FILE *in, long long *out)
 	return nullptr;
 }
 
+/*
+ * Flushed before the close, which then has nothing left to write: the
+ * fclose() of Windows' msvcrt (as wine has it) returns 0 when its own
+ * flush fails.
+ */
 int
 close_stream(FILE *out)
 {
 	bool failed = ferror_unlocked(out);
 
+	if (fflush(out) != 0) {
+		int reason = errno;
+		fclose(out);
+		errno = reason;
+		return EOF;
+	}
 	if (fclose(out) != 0)
 		return EOF;
 	if (failed) {

@@ -47,8 +47,8 @@ void setup_stdio();
 const char *read_number(FILE *in, long long *out);
 
 /*
- * Closes out, which flushes it, and returns 0 when everything written to
- * it arrived.  Otherwise returns EOF with errno set to the reason, or to 0
+ * Flushes and closes out, and returns 0 when everything written to it
+ * arrived.  Otherwise returns EOF with errno set to the reason, or to 0
  * when only the error flag shows that an earlier write failed, whose
  * reason is gone.
  */

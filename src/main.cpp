@@ -37,7 +37,7 @@ main()
 	}
 
 	char best[number_max];
-	char *end = put_number(best, search(static_cast<int>(test_no)));
+	char *end = put_number(best, search(static_cast<int>(test_no), stdout));
 	fwrite(best, 1, static_cast<size_t>(end - best), stdout);
 
 	if (close_stream(stdout) != 0) {

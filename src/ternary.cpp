@@ -16,13 +16,13 @@ static_assert(search_lo >= INT_MIN && search_hi <= INT_MAX,
 constexpr int step_max = 6 * number_max + 8;
 
 long long
-search(int idx)
+search(int idx, FILE *out)
 {
 	long long lo = search_lo;
 	long long hi = search_hi;
 	/* The longest trace, test 4's, is under 3,500 bytes: one write. */
-	char out[4096];
-	char *p = out;
+	char buf[4096];
+	char *p = buf;
 
 	/*
 	 * From the full range this takes 17 to 45 steps and then scans 2 to 4
@@ -35,9 +35,9 @@ search(int idx)
 		long long m2 = lo + 2 * d / 3;
 		long long f1 = function(idx, static_cast<int>(m1));
 		long long f2 = function(idx, static_cast<int>(m2));
-		if (out + sizeof out - p < step_max) {
-			fwrite(out, 1, static_cast<size_t>(p - out), stdout);
-			p = out;
+		if (buf + sizeof buf - p < step_max) {
+			fwrite(buf, 1, static_cast<size_t>(p - buf), out);
+			p = buf;
 		}
 		p = put_number(p, f1);
 		*p++ = '\n';
@@ -66,7 +66,7 @@ search(int idx)
 		*p++ = '\n';
 		*p++ = '\n';
 	}
-	fwrite(out, 1, static_cast<size_t>(p - out), stdout);
+	fwrite(buf, 1, static_cast<size_t>(p - buf), out);
 
 	long long best = function(idx, static_cast<int>(lo));
 	for (long long i = lo + 1; i <= hi; i++) {

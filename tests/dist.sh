@@ -1,5 +1,5 @@
 #!/bin/sh
-# dist.sh PART SKIP DIST-SCRIPT SOURCE CMAKE - the source tarball of a clone of SOURCE's commit
+# dist.sh PART SKIP TARBALL-SCRIPT SOURCE CMAKE - the source tarball of a clone of SOURCE's commit
 # SPDX-License-Identifier: ISC
 #
 # Makes the tarball of a clone and checks one PART:
@@ -12,24 +12,23 @@
 #   trust    a checkout of another user's, refused as git refuses it, and
 #            made where git trusts it: under sudo, or by safe.directory;
 #   full     a full disk.
-set -eu
-# shellcheck source=refusals.sh
-. "$(dirname "$0")/refusals.sh"
-runner=dist me=dist.sh
+# shellcheck source=harness.sh
+. "$(dirname "$0")/harness.sh"
+runner=dist me=tarball.sh
 part=$1
 [ -z "$2" ] || skip "$2"
 script=$3 source=$4 cmake=$5
 command -v git >/dev/null 2>&1 || skip "no git here (Debian's git)"
 cdup=$(git -C "$source" rev-parse --show-cdup 2>/dev/null) || cdup=none
 [ -z "$cdup" ] || skip "$source is not the top of a git checkout"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export TMPDIR="$work"
 
 clone=$work/clone
 git clone -q "$source" "$clone"
-version=$(git -C "$clone" show HEAD:NEWS | sed -n '1s/^ternary-search (\([^)]*\)) .*/\1/p')
-name=ternary-search-$version
+git -C "$clone" show HEAD:NEWS >"$work/NEWS"
+read -r package version _ <<EOF
+$("$cmake" -Dnews="$work/NEWS" -P "$source/cmake/news.cmake" 2>&1)
+EOF
+name=$package-$version
 out=$work/out
 # shellcheck disable=SC2120 # refuses passes them
 # dist ENV...: runs the script on $clone under env ENV..., writing into
@@ -93,6 +92,19 @@ tarball)
 	git -C "$clone" checkout -q NEWS
 	[ $status != 0 ] || echo "ok: the same bytes from a relative directory, with the checkout's attributes, under index flags"
 
+	# Of the builder's environment, git's look at the checkout takes only what its trust
+	# reads: not git pointed at another repository, nor tracing, nor a setting git warns of.
+	git init -q "$work/other"
+	dist GIT_DIR="$work/other/.git" GIT_WORK_TREE="$work/other"
+	same "GIT_DIR and GIT_WORK_TREE of another repository"
+	dist GIT_TRACE=1
+	same "GIT_TRACE=1"
+	mkdir "$work/warned"
+	git config --file "$work/warned/.gitconfig" core.fsyncObjectFiles true
+	dist HOME="$work/warned"
+	same "a setting that git warns of"
+	[ $status != 0 ] || echo "ok: the same bytes with GIT_DIR, GIT_TRACE, a setting git warns of"
+
 	echo >>"$clone/README.md"
 	refuses "these tracked files differ from HEAD: README.md; commit them first"
 	git -C "$clone" checkout -q README.md
@@ -122,12 +134,18 @@ tarball)
 	[ $status != 0 ] || echo "ok: NEWS in CRLF, or as a symlink"
 
 
-	# Neither a directory that is not a checkout nor one inside a checkout.
+	# Neither a directory that is not a checkout nor one inside a checkout, in any language.
 	saved=$clone
 	for clone in "$work/plain" "$saved/doc"; do
 		mkdir -p "$work/plain"
 		refuses "the tarball is made from a git checkout, and $clone is not the top of one"
 	done
+	if locale -a 2>/dev/null | grep -qx 'de_DE.utf8'; then
+		refuses "the tarball is made from a git checkout, and $clone is not the top of one" \
+		    LC_ALL=de_DE.UTF-8 LANGUAGE=de
+	else
+		echo "not tried: the refusal in German, with no de_DE.UTF-8 locale here (locales-all)"
+	fi
 	clone=$saved
 	;;
 
@@ -158,23 +176,15 @@ full)
 	# A full disk, for the tarball, fails and says so: with the system's
 	# reason where git gives it (Debian 12's does, 13's says only that it
 	# could not write the clone's configuration).
-	on_full=$(dirname "$0")/on_full.sh
-	mkdir "$work/full"
-	if sh "$on_full" "$work/full" true 2>/dev/null; then
-		out=$work/full
-		dist sh "$on_full" "$work/full"
-		if [ "$ran" = 0 ] || ! grep -Eq 'No space left on device|failed to write' "$work/err"; then
-			failed "a tarball on a full disk: status $ran: $(cat "$work/err")"
-		fi
-		[ $status != 0 ] || echo "ok: a full disk is reported: $(head -n 1 "$work/err")"
-	else
-		skip "no tmpfs can be mounted here: the full disk is not tried"
+	full_disk
+	out=$full
+	dist sh "$on_full" "$full"
+	if [ "$ran" = 0 ] || ! grep -Eq 'No space left on device|failed to write' "$work/err"; then
+		failed "a tarball on a full disk: status $ran: $(cat "$work/err")"
 	fi
+	[ $status != 0 ] || echo "ok: a full disk is reported: $(head -n 1 "$work/err")"
 	;;
 
-*)
-	echo "dist.sh: no part $part" >&2
-	exit 2
-	;;
+*) no_part ;;
 esac
 exit $status

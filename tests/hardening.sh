@@ -2,15 +2,12 @@
 # hardening.sh SKIP PROGRAM - fails unless PROGRAM shows the release hardening
 # SPDX-License-Identifier: ISC
 # A non-empty SKIP says why this build does not carry it.
-set -eu
-if [ -n "$1" ]; then
-	echo "skipped: $1"
-	exit 77
-fi
+# shellcheck source=harness.sh
+. "$(dirname "$0")/harness.sh"
+[ -z "$1" ] || skip "$1"
 program=$2
-status=0
-# check WHAT READELF-OPTION PATTERN: readelf's view of the program holds PATTERN.
-check() {
+# holds WHAT READELF-OPTION PATTERN: readelf's view of the program holds PATTERN.
+holds() {
 	if readelf -W "$2" "$program" | grep -Eq "$3"; then
 		echo "ok: $1"
 	else
@@ -18,8 +15,8 @@ check() {
 		status=1
 	fi
 }
-check "fortified vfprintf (__vfprintf_chk)" --dyn-syms ' __vfprintf_chk'
-check "read-only relocations (a GNU_RELRO segment)" -l GNU_RELRO
-check "position-independent executable (type DYN)" -h 'Type: +DYN'
-check "symbols bound at start (BIND_NOW)" -d '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).* NOW'
+holds "fortified vfprintf (__vfprintf_chk)" --dyn-syms ' __vfprintf_chk'
+holds "read-only relocations (a GNU_RELRO segment)" -l GNU_RELRO
+holds "position-independent executable (type DYN)" -h 'Type: +DYN'
+holds "symbols bound at start (BIND_NOW)" -d '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).* NOW'
 exit $status

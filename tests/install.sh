@@ -1,18 +1,15 @@
 #!/bin/sh
-# install.sh SKIP CMAKE BUILD CONFIG - what cmake --install puts where
+# install.sh SKIP CMAKE BUILD CONFIG PROGRAM - what cmake --install puts where, PROGRAM the
+# program's file name
 # SPDX-License-Identifier: ISC
-set -eu
-if [ -n "$1" ]; then
-	echo "skipped: $1"
-	exit 77
-fi
-cmake=$2 build=$3 config=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=harness.sh
+. "$(dirname "$0")/harness.sh"
+[ -z "$1" ] || skip "$1"
+cmake=$2 build=$3 config=$4 program=$5
 prefix="$work/it's a prefix"
 "$cmake" --install "$build" --config "$config" --prefix "$prefix" >/dev/null
 installed=$(cd "$prefix" && find . ! -type d | sort)
-if [ "$installed" != "./bin/ternary-search
+if [ "$installed" != "./bin/$program
 ./share/doc/ternary-search/LICENSE
 ./share/man/man1/ternary-search.1.gz" ]; then
 	printf 'the install holds:\n%s\n' "$installed"

@@ -1,15 +1,10 @@
 #!/bin/sh
 # news.sh SKIP CMAKE NEWS-CMAKE - how configure reads NEWS: UTF-8, signatures, line ends
 # SPDX-License-Identifier: ISC
-set -eu
-if [ -n "$1" ]; then
-	echo "skipped: $1"
-	exit 77
-fi
+# shellcheck source=harness.sh
+. "$(dirname "$0")/harness.sh"
+[ -z "$1" ] || skip "$1"
 cmake=$2 script=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-status=0
 
 # reads WANTED NEWS-TEXT: configure's reading of NEWS-TEXT, or its refusal,
 # holds WANTED.

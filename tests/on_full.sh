@@ -7,7 +7,7 @@ if [ "$1" != --inside ]; then
 	if unshare -rm true 2>/dev/null; then ns=-rm; else ns=-m; fi
 	exec unshare $ns sh "$0" --inside "$@"
 fi
-mount -t tmpfs -o size=256k tmpfs "$2" 2>/dev/null || exit 77
+mount -t tmpfs -o size=256k tmpfs "$2" || exit 77
 dd if=/dev/zero of="$2/fill" bs=4k 2>/dev/null || :
 shift 2
 exec "$@"

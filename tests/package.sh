@@ -19,9 +19,8 @@
 #             kept when a build fails;
 #   full      a full disk.
 # BINDIR and MANDIR are the build's install directories, as NAME=DIR.
-set -eu
-# shellcheck source=refusals.sh
-. "$(dirname "$0")/refusals.sh"
+# shellcheck source=harness.sh
+. "$(dirname "$0")/harness.sh"
 runner=deb me=deb.sh
 part=$1
 [ -z "$2" ] || skip "$2"
@@ -34,10 +33,6 @@ package=$1 summary=$2 multiarch=$3 bindir=$4 mandir=$5 build_bindir=$4 build_man
 shift 5
 arch=$(dpkg-architecture -f -t "$multiarch" -qDEB_HOST_ARCH 2>/dev/null) ||
     skip "dpkg knows no architecture for $multiarch"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# What the tools below leave in TMPDIR (lintian's caches) goes with $work.
-export TMPDIR="$work"
 src=$work/src out=$work/out
 mkdir "$src" "$out" "$work/bin"
 # deb ENV...: runs the script under env ENV... into $out, from $src, $cmake,
@@ -52,17 +47,13 @@ deb() {
 	deb=$out/${package}_1.2.0_$arch.deb
 }
 
-# Without the target's C library the package is refused, naming it.
-if ! dpkg-query -W -f '${Status}' "libc6:$arch" 2>/dev/null | grep -qx 'install ok installed'; then
-	[ "$part" = contents ] || skip "no libc6:$arch here, the C library the $arch package is made from"
-	refuses "the $arch package is made from the $arch C library, which is not installed: dpkg --add-architecture $arch; apt-get update; apt-get install libc6:$arch"
-	[ $status = 0 ] || exit 1
-	skip "no libc6:$arch here, the C library the $arch package is made from; the package step refuses, naming it"
-fi
-
-# shellcheck disable=SC2016 # Markdown's backquotes
-printf '# %s\n\nA `fixture` paragraph, which\nruns over two lines.\n\n## Build\n\nNot this.\n' \
-    "$package" >"$src/README.md"
+# readme END: the fixture README.md, its first paragraph ended by the line END.
+readme() {
+	# shellcheck disable=SC2016 # Markdown's backquotes
+	printf '# %s\n\nA `fixture` paragraph, which\nruns over two lines.\n%s\nNot this.\n' \
+	    "$package" "$1" >"$src/README.md"
+}
+readme ''
 news() {
 	printf '%s (1.2.0) unstable; urgency=medium\n\n  * The second release.\n\n -- %s\n\n' \
 	    "$package" "$1"
@@ -73,6 +64,15 @@ signature="Ann Example <ann@example.org>  Tue, 01 Dec 2026 12:00:00 +0100"
 news "$signature" >"$src/NEWS"
 # The common licence template, whose copyright line is not the first.
 printf 'ISC License\n\nCopyright (c) 2026 Ann Example\n\nPermission is granted.\n' >"$src/LICENSE"
+
+# Without the target's C library the package is refused, naming it.
+deb
+if [ "$ran" != 0 ] && grep -q 'C library, which is not installed' "$work/err"; then
+	refused "deb.sh: the $arch package is made from the $arch C library, which is not installed: dpkg --add-architecture $arch; apt-get update; apt-get install libc6:$arch"
+	[ $status = 0 ] || exit 1
+	skip "no libc6:$arch here, the C library the $arch package is made from; the package step refuses, naming it"
+fi
+rm -f "$out/"*
 
 case $part in
 contents)
@@ -96,15 +96,17 @@ contents)
 	root=$work/root
 	dpkg-deb -R "$deb" "$root"
 
-	# The archive's members, and the control archive's: nothing but these.
-	members=$(ar tv "$deb" | awk '{ print $1, $2, $NF }')
-	[ "$members" = "rw-r--r-- 0/0 debian-binary
-rw-r--r-- 0/0 control.tar.gz
-rw-r--r-- 0/0 data.tar.gz" ] || failed "the archive's members are: $members"
-	control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -tv | awk '{ print $1, $2, $NF }' | sort -k 3)
-	[ "$control" = "drwxr-xr-x root/root ./
--rw-r--r-- root/root ./control
--rw-r--r-- root/root ./md5sums" ] || failed "the control archive holds: $control"
+	# The archive's members, and the control archive's: nothing but these, at NEWS's time
+	# too, the last case's, which ar gives to the minute.
+	members=$(TZ=UTC ar tv "$deb" | awk '{ print $1, $2, $4, $5, $6, $7, $NF }')
+	[ "$members" = "rw-r--r-- 0/0 Dec 1 11:00 2026 debian-binary
+rw-r--r-- 0/0 Dec 1 11:00 2026 control.tar.gz
+rw-r--r-- 0/0 Dec 1 11:00 2026 data.tar.gz" ] || failed "the archive's members are: $members"
+	control=$(dpkg-deb --ctrl-tarfile "$deb" | TZ=UTC tar -tv --full-time |
+	    awk '{ print $1, $2, $4, $5, $NF }' | sort -k 5)
+	[ "$control" = "drwxr-xr-x root/root $when ./
+-rw-r--r-- root/root $when ./control
+-rw-r--r-- root/root $when ./md5sums" ] || failed "the control archive holds: $control"
 
 	# Every field, Depends as dpkg-shlibdeps finds it for the packaged
 	# program, Installed-Size as dpkg-gencontrol counts the files.
@@ -260,8 +262,7 @@ guards)
 	same "CMAKE_INSTALL_BINDIR=/usr/bin and CMAKE_INSTALL_MANDIR=/usr/share/man"
 	bindir=$build_bindir mandir=$build_mandir
 	# shellcheck disable=SC2016 # for the stand-in
-	printf '#!/bin/sh\n: >"${DESTDIR%%/.deb.*}/installed"\n' >"$work/marking-cmake"
-	chmod +x "$work/marking-cmake"
+	stand_in "$work/marking-cmake" ': >"${DESTDIR%/.deb.*}/installed"'
 	real_cmake=$cmake cmake=$work/marking-cmake
 	escape=$(printf '../%.0s' $(seq 30))${work#/}/escape
 	for dir in /etc "$work/escape" /usr/../etc bin/../../bin "$escape"; do
@@ -272,8 +273,7 @@ guards)
 		done
 	done
 	# shellcheck disable=SC2016 # for the stand-in
-	printf '#!/bin/sh\nmkdir -p "$DESTDIR/usr/sbin"\n: >"$DESTDIR/usr/sbin/ternary-search"\n' >"$work/sbin-cmake"
-	chmod +x "$work/sbin-cmake"
+	stand_in "$work/sbin-cmake" 'mkdir -p "$DESTDIR/usr/sbin"' ': >"$DESTDIR/usr/sbin/ternary-search"'
 	cmake=$work/sbin-cmake
 	refuses "the build installs no /usr/bin/$package; configure it with the install directories bin and share/man"
 	cmake=$real_cmake
@@ -282,8 +282,9 @@ guards)
 		refuses "SOURCE_DATE_EPOCH=$epoch is not a time from 1976 to 2242 in seconds since 1970" \
 		    SOURCE_DATE_EPOCH="$epoch"
 	done
+	# Without SOURCE_DATE_EPOCH, NEWS's date is every file's time: the refusal names its line.
 	news "Ann Example <ann@example.org>  Fri, 21 Nov 1975 12:00:00 +0000" >"$src/NEWS"
-	refuses "SOURCE_DATE_EPOCH=185803200 is not a time from 1976 to 2242 in seconds since 1970" \
+	refuses 'NEWS:5: the date "Fri, 21 Nov 1975 12:00:00 +0000" is not from 1976 to 2242' \
 	    -u SOURCE_DATE_EPOCH
 
 	# NEWS whose signature would give a wrong Maintainer, or whose date
@@ -295,13 +296,17 @@ guards)
 		# shellcheck disable=SC2086 # an option and its operand
 		refuses 'NEWS:5: dpkg cannot read the date "Mon, 21 Dec 2026 25:99:00 +0000"' $epoch
 	done
+	# A day that dpkg moves into the next month, and the time it makes of it.
+	for day in "Tue, 31 Feb 2026:Tue, 03 Mar 2026" "Thu, 00 Jan 2026:Thu, 01 Jan 2026"; do
+		news "Ann Example <ann@example.org>  ${day%:*} 12:00:00 +0000" >"$src/NEWS"
+		refuses "NEWS:5: the date \"${day%:*} 12:00:00 +0000\" is no day of the calendar, which dpkg reads as ${day#*:} 12:00:00 +0000"
+	done
 	# shellcheck disable=SC2016 # the variable's name itself
 	news '${HOME} <ann@example.org>  Tue, 01 Dec 2026 12:00:00 +0100' >"$src/NEWS"
 	refuses "dpkg-gencontrol left a variable of the control file undefined"
 	grep -q 'HOME.*used, but is not defined' "$work/err" || failed "dpkg-gencontrol's warning is not shown"
 	news "$signature" >"$src/NEWS"
-	printf '#!/bin/sh\n' >"$work/bin/dpkg-shlibdeps"
-	chmod +x "$work/bin/dpkg-shlibdeps"
+	stand_in "$work/bin/dpkg-shlibdeps"
 	refuses "dpkg-gencontrol left a variable of the control file undefined" PATH="$work/bin:$PATH"
 	rm "$work/bin/dpkg-shlibdeps"
 
@@ -309,7 +314,7 @@ guards)
 	# description, each refused naming the line; a line of blanks ends the
 	# paragraph, as in Markdown.
 	cp "$src/README.md" "$work/README.md"
-	long=$(printf 'x%.0s' $(seq 80))
+	long=$(printf 'x%.0s' $(seq 80)) long_e=$(printf 'x%.0s' $(seq 79))é
 	while IFS='|' read -r text why; do
 		# shellcheck disable=SC2059 # the fixture is the format
 		printf "$text" "$package" >"$src/README.md"
@@ -321,10 +326,17 @@ guards)
 # %s\n\n \t\nA paragraph.\n|3: the first paragraph is empty
 # %s\n\n|3: there is no first paragraph
 # %s\n\nShort.\n$long\n|4: the line is 80 characters long
+# %s\n\nShort.\n$long_e\n|4: the line is 80 characters long
+# %s\n\nA\ttab.\n|3: the line holds a tab, which a description cannot
 EOF
-	# shellcheck disable=SC2016 # Markdown's backquotes
-	printf '# %s\n\nA `fixture` paragraph, which\nruns over two lines.\n \t \nNot this.\n' \
-	    "$package" >"$src/README.md"
+	# Characters are counted, not bytes.
+	printf '# %s\n\n%s\n' "$package" "${long_e#x}" >"$src/README.md"
+	deb SOURCE_DATE_EPOCH=1900000000
+	if [ "$ran" != 0 ] || ! dpkg-deb -f "$deb" Description | grep -qx " ${long_e#x}"; then
+		failed "a line of 79 characters, one of them é: status $ran: $(cat "$work/err")"
+	fi
+	rm -f "$out/"*
+	readme " $(printf '\t') "
 	same "a line of blanks after the paragraph"
 	cp "$work/README.md" "$src/README.md"
 
@@ -337,16 +349,24 @@ EOF
 	[ "$copyright" = "2026 Ann Example" ] ||
 	    failed "with \"Copyright ©\": status $ran, Copyright: $copyright: $(cat "$work/err")"
 	rm -f "$out/"*
-	printf 'Permission is granted.\n' >"$src/LICENSE"
-	refuses 'LICENSE has no line "Copyright (c) YEAR NAME", which the copyright file names'
+	# In CRLF, the line ends are not the file's.
+	printf 'ISC License\r\n\r\nCopyright (c) 2026 Ann Example\r\n\r\nPermission is granted.\r\n' \
+	    >"$src/LICENSE"
+	same "LICENSE in CRLF"
+	for line in "" "Copyright (c)" "Copyright notice follows" "Copyright (c) Ann Example"; do
+		printf '%s\nPermission is granted.\n' "$line" >"$src/LICENSE"
+		refuses 'LICENSE has no line "Copyright (c) YEAR NAME", which the copyright file names'
+	done
 	cp "$work/LICENSE" "$src/LICENSE"
 
-	# Without dpkg-dev's tools, the package step names the package.
-	mkdir "$work/no-dev"
-	for f in /usr/bin/* /bin/*; do
+	# Without dpkg-dev's tools, the package step names the package.  The PATH is made of
+	# /usr/bin and /bin, which merged /usr makes one, with a dangling link there too.
+	mkdir "$work/no-dev" "$work/dangling"
+	ln -s /nonexistent "$work/dangling/zz-dangling"
+	for f in /usr/bin/* /bin/* "$work/dangling/"* "$work/dangling/"*; do
 		case ${f##*/} in
 		dpkg-architecture) ;;
-		*) [ -e "$work/no-dev/${f##*/}" ] || ln -s "$f" "$work/no-dev/" ;;
+		*) [ -e "$work/no-dev/${f##*/}" ] || [ -L "$work/no-dev/${f##*/}" ] || ln -s "$f" "$work/no-dev/" ;;
 		esac
 	done
 	refuses "dpkg-architecture is needed: apt-get install dpkg-dev" PATH="$work/no-dev"
@@ -354,14 +374,9 @@ EOF
 	# A dpkg-deb that fails half-way, or is interrupted, leaves the old
 	# package as it was and nothing else.
 	cp "$work/plain.deb" "$deb"
-	cat >"$work/bin/dpkg-deb" <<'EOF2'
-#!/bin/sh
-for last; do :; done
-echo "half a package" >"$last/half.deb"
-[ "$(cat "$last/../../mode")" = fail ] || kill -TERM $PPID
-exit 1
-EOF2
-	chmod +x "$work/bin/dpkg-deb"
+	# shellcheck disable=SC2016 # for the stand-in
+	stand_in "$work/bin/dpkg-deb" 'for last; do :; done' 'echo "half a package" >"$last/half.deb"' \
+	    '[ "$(cat "$last/../../mode")" = fail ] || kill -TERM $PPID' 'exit 1'
 	for mode in fail:1 kill:143; do
 		echo "${mode%:*}" >"$work/mode"
 		deb SOURCE_DATE_EPOCH=1900000000 PATH="$work/bin:$PATH"
@@ -376,26 +391,20 @@ EOF2
 full)
 	# A full disk: TMPDIR there changes nothing; the package there is
 	# refused with the system's reason.
-	on_full=$(dirname "$0")/on_full.sh
-	mkdir "$work/full"
-	sh "$on_full" "$work/full" true 2>/dev/null ||
-	    skip "no tmpfs can be mounted here: the full disk is not tried"
+	full_disk
 	deb -u SOURCE_DATE_EPOCH
 	cp "$deb" "$work/plain.deb"
 	rm -f "$out/"*
-	deb -u SOURCE_DATE_EPOCH TMPDIR="$work/full" sh "$on_full" "$work/full"
+	deb -u SOURCE_DATE_EPOCH TMPDIR="$full" sh "$on_full" "$full"
 	cmp -s "$work/plain.deb" "$deb" || failed "with TMPDIR on a full disk: $(cat "$work/err")"
-	out=$work/full
-	deb SOURCE_DATE_EPOCH=1800000000 sh "$on_full" "$work/full"
+	out=$full
+	deb SOURCE_DATE_EPOCH=1800000000 sh "$on_full" "$full"
 	if [ "$ran" = 0 ] || ! grep -q 'No space left on device' "$work/err"; then
 		failed "a package on a full disk: status $ran: $(cat "$work/err")"
 	fi
 	[ $status != 0 ] || echo "ok: a full disk for TMPDIR changes nothing, and for the package is reported"
 	;;
 
-*)
-	echo "package.sh: no part $part" >&2
-	exit 2
-	;;
+*) no_part ;;
 esac
 exit $status

@@ -5,11 +5,9 @@
 # C library is libc.so.6 and its dynamic loader, the program's
 # interpreter, which holds the stack protector's guard on some
 # architectures (__stack_chk_guard on ARM, MIPS, PowerPC).
-set -eu
-if [ -n "$1" ]; then
-	echo "skipped: $1"
-	exit 77
-fi
+# shellcheck source=harness.sh
+. "$(dirname "$0")/harness.sh"
+[ -z "$1" ] || skip "$1"
 loader=$(readelf -l "$2" | sed -n 's|.*Requesting program interpreter: .*/\(.*\)\]$|\1|p')
 needed=$(readelf -d "$2" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 echo "needs: $(echo "$needed" | paste -sd ' '); the loader is ${loader:-none}"

@@ -6,9 +6,12 @@
 #include "ternary.h"
 #include "trace.h"
 
+#ifdef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,53 +24,79 @@ struct traced {
 	std::string out;
 };
 
+/* Where a search writes its trace, and what it wrote once closed. */
+struct capture {
+	FILE *f;
+#ifdef _WIN32
+	std::string name;
+#else
+	char *text;
+	size_t size;
+#endif
+};
+
+#ifdef _WIN32
 /*
- * A file of this process's own in the working directory: under wine,
- * tmpfile() fails when several test programs call it at once.
+ * Under wine tmpfile() fails when several test programs call it at once,
+ * and MinGW has no memory stream: a file of this process's own.
  */
-FILE *
-capture_file(std::string &name)
+bool
+open_capture(capture &c)
 {
 	static int made = 0;
-	name = "search_test." + std::to_string(getpid()) + "." +
+	c.name = "search_test." + std::to_string(getpid()) + "." +
 	    std::to_string(made++);
-	return fopen(name.c_str(), "w+b");
+	c.f = fopen(c.name.c_str(), "w+b");
+	return c.f != nullptr;
 }
+
+std::string
+close_capture(capture &c)
+{
+	std::string out;
+	int ch;
+
+	rewind(c.f);
+	while ((ch = getc(c.f)) != EOF)
+		out += static_cast<char>(ch);
+	fclose(c.f);
+	remove(c.name.c_str());
+	return out;
+}
+#else
+bool
+open_capture(capture &c)
+{
+	c.f = open_memstream(&c.text, &c.size);
+	return c.f != nullptr;
+}
+
+std::string
+close_capture(capture &c)
+{
+	if (fclose(c.f) != 0)
+		ADD_FAILURE() << "the memory stream failed";
+	std::string out(c.text, c.size);
+	free(c.text);
+	return out;
+}
+#endif
 
 /* Runs one search from the given budget, keeping what it writes. */
 traced
 run_search(int idx, int budget = 120)
 {
 	traced t{ 0, 0, "" };
-	std::string name;
-	FILE *f = capture_file(name);
-	int saved = -1;
+	capture c{};
 
-	fflush(stdout);
-	if (f == nullptr || (saved = dup(1)) < 0 || dup2(fileno(f), 1) < 0) {
-		ADD_FAILURE() << "cannot capture standard output";
-		if (saved >= 0)
-			close(saved);
-		if (f != nullptr)
-			fclose(f);
-		remove(name.c_str());
+	if (!open_capture(c)) {
+		ADD_FAILURE() << "cannot open a stream for the trace";
 		return t;
 	}
-
 	count_ss = budget;
-	t.best = search(idx);
+	t.best = search(idx, c.f);
 	t.spent = budget - count_ss;
-
-	fflush(stdout);
-	if (dup2(saved, 1) < 0)
-		ADD_FAILURE() << "cannot restore standard output";
-	close(saved);
-	rewind(f);
-	int ch;
-	while ((ch = getc(f)) != EOF)
-		t.out += static_cast<char>(ch);
-	fclose(f);
-	remove(name.c_str());
+	t.out = close_capture(c);
 	return t;
 }
 

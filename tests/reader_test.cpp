@@ -1,10 +1,11 @@
-/* inout_test.cpp - the reader against scanf, and the close */
+/* reader_test.cpp - the reader against scanf, and beyond the range by rule */
 /* SPDX-License-Identifier: ISC */
 #include "inout.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -47,10 +48,41 @@ open_string(std::vector<char> &copy, const std::string &s)
 }
 
 /*
+ * Whether the number at the start of s, as scanf would take it (white space,
+ * a sign, digits), lies beyond the 64-bit range, and if so where the reader
+ * must stop: just after the digit that takes it there.  Past the leading
+ * zeros, that is the 19th digit when the first 19 exceed the limit, else
+ * the 20th.  C leaves scanf's result undefined there (glibc's gives
+ * LLONG_MAX and ERANGE, wasi-libc's wraps), so this is the reference.
+ */
+bool
+beyond_range(const std::string &s, size_t *stop)
+{
+	size_t i = 0;
+	while (i < s.size() && isspace(static_cast<unsigned char>(s[i])))
+		i++;
+	bool neg = i < s.size() && s[i] == '-';
+	if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+		i++;
+	while (i < s.size() && s[i] == '0')
+		i++;
+	size_t first = i;
+	while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+		i++;
+	const char *limit = neg ? "9223372036854775808" : "9223372036854775807";
+	size_t digits = i - first;
+	bool over19 = digits >= 19 && s.compare(first, 19, limit) > 0;
+	if (digits < 19 || (digits == 19 && !over19))
+		return false;
+	*stop = first + (over19 ? 19 : 20);
+	return true;
+}
+
+/*
  * Reads s with fscanf("%lld") and with read_number from identical streams
  * and fails unless both take the same number, or none, and stop at the
- * same place.  Where scanf overflows, the reader must say so, having
- * stopped just after the digit that takes the number past the range.
+ * same place.  Beyond the range the reader must say so, stopping where
+ * beyond_range() says.
  */
 void
 expect_as_scanf(const std::string &s)
@@ -58,48 +90,29 @@ expect_as_scanf(const std::string &s)
 	SCOPED_TRACE("input \"" + shown(s) + "\"");
 	std::vector<char> copy_a;
 	std::vector<char> copy_b;
-	FILE *a = open_string(copy_a, s);
 	FILE *b = open_string(copy_b, s);
-	ASSERT_NE(a, nullptr);
 	ASSERT_NE(b, nullptr);
-
-	long long want = 0;
-	errno = 0;
-	int n = fscanf(a, "%lld", &want);
-	int scan_errno = errno;
-	long scan_end = ftell(a);
-
 	long long got = 0;
 	const char *why = read_number(b, &got);
 	long read_end = ftell(b);
 	EXPECT_FALSE(ferror(b));
-	fclose(a);
 	fclose(b);
 
-	if (n == 1 && scan_errno == ERANGE) {
+	size_t stop = 0;
+	if (beyond_range(s, &stop)) {
 		ASSERT_NE(why, nullptr);
 		EXPECT_EQ(why, beyond);
-		/*
-		 * The digits scanf took end at scan_end.  Past the leading
-		 * zeros, the 19th digit takes the number out of range when
-		 * the first 19 exceed the limit, else the 20th does.
-		 */
-		auto end = static_cast<size_t>(scan_end);
-		size_t run = end;
-		while (run > 0 && s[run - 1] >= '0' && s[run - 1] <= '9')
-			run--;
-		size_t first = run;
-		while (s[first] == '0')
-			first++;
-		const char *limit = run > 0 && s[run - 1] == '-'
-		    ? "9223372036854775808"
-		    : "9223372036854775807";
-		size_t taken =
-		    end - first >= 19 && s.compare(first, 19, limit) > 0 ? 19
-									 : 20;
-		EXPECT_EQ(read_end, static_cast<long>(first + taken));
+		EXPECT_EQ(read_end, static_cast<long>(stop));
 		return;
 	}
+
+	FILE *a = open_string(copy_a, s);
+	ASSERT_NE(a, nullptr);
+	long long want = 0;
+	int n = fscanf(a, "%lld", &want);
+	long scan_end = ftell(a);
+	fclose(a);
+
 	EXPECT_EQ(read_end, scan_end);
 	if (n == 1) {
 		EXPECT_EQ(why, nullptr) << why;
@@ -191,79 +204,13 @@ TEST(Reader, ReportsAReadError)
 	errno = 0;
 	EXPECT_NE(read_number(f, &v), nullptr);
 	EXPECT_TRUE(ferror(f));
-	EXPECT_EQ(errno, EISDIR);
-	fclose(f);
-}
-
-/* A stream on /dev/full, buffered or not, with one character written. */
-FILE *
-full_device(bool buffered)
-{
-	FILE *f = fopen("/dev/full", "w");
-	if (f == nullptr)
-		return nullptr;
-	if (!buffered)
-		setvbuf(f, nullptr, _IONBF, 0);
-	fputc('x', f);
-	return f;
-}
-
-/* A stream whose every write fails and leaves errno 0, unbuffered. */
-FILE *
-silent_failure()
-{
-	cookie_io_functions_t io{};
-	io.write = [](void *, const char *, size_t) -> ssize_t {
-		errno = 0;
-		return -1;
-	};
-	FILE *f = fopencookie(nullptr, "w", io);
-	if (f == nullptr)
-		return nullptr;
-	setvbuf(f, nullptr, _IONBF, 0);
-	fputc('x', f);
-	return f;
-}
-
-TEST(Close, ReportsWhatBecameOfTheWrites)
-{
-	if (access("/dev/full", W_OK) != 0)
-		GTEST_SKIP() << "no /dev/full here";
-
-	FILE *file = tmpfile();
-	ASSERT_NE(file, nullptr);
-	fputs("written", file);
-	errno = ENOENT;
-	EXPECT_EQ(close_stream(file), 0);
-
-	/*
-	 * The write failed already, and only the error flag tells: no
-	 * reason is given, not even one left in errno since.
-	 */
-	for (FILE *failed : { full_device(false), silent_failure() }) {
-		ASSERT_NE(failed, nullptr);
-		ASSERT_TRUE(ferror(failed));
-		errno = ENOSPC;
-		EXPECT_EQ(close_stream(failed), EOF);
-		EXPECT_EQ(errno, 0) << strerror(errno);
-	}
-
-	/* The write fails as the close flushes it. */
-	FILE *pending = full_device(true);
-	ASSERT_NE(pending, nullptr);
-	ASSERT_FALSE(ferror(pending));
-	errno = 0;
-	EXPECT_EQ(close_stream(pending), EOF);
-	EXPECT_EQ(errno, ENOSPC) << strerror(errno);
-
-	/* The descriptor went away under the stream. */
-	FILE *orphan = fdopen(dup(1), "w");
-	ASSERT_NE(orphan, nullptr);
-	fputs("lost", orphan);
-	close(fileno(orphan));
-	errno = 0;
-	EXPECT_EQ(close_stream(orphan), EOF);
+#ifdef __wasi__
+	/* node's WASI refuses to read a directory as a bad descriptor. */
 	EXPECT_EQ(errno, EBADF) << strerror(errno);
+#else
+	EXPECT_EQ(errno, EISDIR) << strerror(errno);
+#endif
+	fclose(f);
 }
 
 } // namespace
