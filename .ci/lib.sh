@@ -46,7 +46,7 @@ installed() { dpkg-query -W -f '${Status}' "$1" 2>/dev/null | grep -qx 'install 
 declared() {
 	sed -n "s/^# Debian \($3 \)\{0,1\}$2: //p" ".ci/$1" | tr ' ' '\n' |
 	    sed -e 's/^build$/cmake ninja-build g++ gzip git/' \
-	    -e 's/^tests$/libgtest-dev binutils dpkg-dev git lintian mandoc mount/' | tr ' ' '\n' |
+	    -e 's/^tests$/libgtest-dev binutils dpkg-dev git lintian mandoc mount strace/' | tr ' ' '\n' |
 	    sort -u
 }
 # q COMMAND...: the external COMMAND, quiet unless it fails; its output in the file $log.
@@ -71,8 +71,7 @@ all_run() {
 }
 # tests DIR SKIP LABELS ARG...: tree's tests, $parallel at once.
 tests() {
-	all_run "$2" ctest --test-dir "$1" -LE "$3" -j "$parallel" --timeout 300 \
-	    --output-on-failure "${@:4}"
+	all_run "$2" ctest --test-dir "$1" -LE "$3" -j "$parallel" --output-on-failure "${@:4}"
 }
 # tree DIR SKIP LABELS CMAKE-OPTION...: DIR configured, strict, built, and tested but for the
 # tests whose labels match LABELS; those matching SKIP may be skipped.
@@ -82,17 +81,22 @@ tree() {
 	tests "$1" "$2" "$3"
 }
 # runs DIR PROGRAM...: in DIR/N the output, messages and status of run N, for each test number
-# and the page's bad inputs, and in DIR/full those of a run whose output is /dev/full.
+# and the page's bad inputs (0x1A, Windows' end of text, among them), in DIR/full those of a
+# run whose output is /dev/full, and in DIR/rest those of a run on a seekable file larger than
+# stdio's buffers, then what the next reader of the file gets, in one line.
 runs() {
 	local n=0 input
 	mkdir "$1"
 	for input in $(seq 0 19) "" abc 99999999999999999999 9223372036854775808 25 -1 20 \
-	    "  7" +7 007 -0 19x $' \n\t 3\n'; do
+	    "  7" +7 007 -0 19x $' \n\t 3\n' $'\x1a5\n' $' \x1a 5\n' $'\x1a'; do
 		n=$((n + 1))
 		{ printf '%s' "$input" | "${@:2}" 2>&1 || printf '| status %s ' "$?"; } >"$1/$n"
 	done
 	# shellcheck disable=SC2069 # the messages kept, the output to the full device
 	{ printf 4 | "${@:2}" 2>&1 >/dev/full || printf '| status %s ' "$?"; } >"$1/full"
+	printf '7 rest %s' "$(seq -s ' ' 2000)" >"$1.input"
+	{ "${@:2}" 2>&1 || printf '| status %s ' "$?"; cat; } <"$1.input" >"$1/rest"
+	rm "$1.input"
 }
 # background NAME COMMAND...: COMMAND in the background, in a process group of its own, its
 # output in $work/NAME.log; reap_later waits for all, noting and showing those that failed,

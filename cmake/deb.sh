@@ -50,6 +50,22 @@ write_date="write it as date -R does, as in \"Mon, 21 Dec 2026 12:00:00 +0000\""
 [ "$(date -d "$date" +%s 2>/dev/null)" = "$timestamp" ] ||
     fail "NEWS:${signed%%:*}: the date \"$date\" is no day of the calendar," \
 	"which dpkg reads as $(date -u -R -d "@$timestamp"): $write_date"
+# The day of the week, which date and dpkg take as written and lintian checks, is that of
+# the time in the date's own zone.
+zone=${date##* }
+case $zone in
+[+-][0-2][0-9][0-5][0-9]) ;;
+*) fail "NEWS:${signed%%:*}: the date \"$date\" does not end in a zone +hhmm: $write_date" ;;
+esac
+# Its hours and minutes, from 1hh and 1mm, which no leading 0 makes octal.
+hours=${zone#?} minutes=${zone#???}
+offset=$(((${zone%????}1) * ((1${hours%??} - 100) * 3600 + (1$minutes - 100) * 60)))
+day=$(date -u -d "@$((timestamp + offset))" +%a)
+case $date in
+"$day, "*) ;;
+*) fail "NEWS:${signed%%:*}: the date \"$date\" is a $(date -u -d "@$((timestamp + offset))" +%A):" \
+	"$write_date" ;;
+esac
 # dpkg-deb writes a time in 11 octal digits, up to 8589934591 (in 2242), and lintian flags
 # those before 1976 (189302400).
 if [ -z "${SOURCE_DATE_EPOCH+set}" ]; then
@@ -113,6 +129,10 @@ gzip -9n <"$news" >"$doc/changelog.gz"
 chmod -R go=rX,u+rw,a-s "$root"
 "$strip" --remove-section=.comment --remove-section=.note "$root/usr/bin/$package"
 cp "$news" "$work/debian/changelog"
+# dpkg-gencontrol substitutes its variables, ${Arch} and the like, in every field: each $ of
+# the sources' own text is written as its escape, ${}, which it turns back into $.
+escape() { printf '%s\n' "$1" | sed 's/\$/${}/g'; }
+maintainer=$(escape "$maintainer") summary=$(escape "$summary") description=$(escape "$description")
 cat >"$work/debian/control" <<EOF
 Source: $package
 Section: utils

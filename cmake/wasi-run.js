@@ -7,6 +7,13 @@
 process.removeAllListeners('warning');
 const fs = require('fs');
 const { WASI } = require('wasi');
+// A SIGUSR1 would start node's inspector, which listens on a port; caught here, it ends this
+// process as it would end a native program, but only once the program has returned, since
+// node runs nothing else meanwhile.
+let usr1 = false;
+process.on('SIGUSR1', () => {
+	usr1 = true;
+});
 const wasi = new WASI({
 	version: 'preview1',
 	args: process.argv.slice(2),
@@ -17,3 +24,9 @@ const wasi = new WASI({
 const code = new WebAssembly.Module(fs.readFileSync(process.argv[2]));
 const instance = new WebAssembly.Instance(code, { wasi_snapshot_preview1: wasi.wasiImport });
 process.exitCode = wasi.start(instance);
+setImmediate(() => {
+	if (usr1) {
+		process.removeAllListeners('SIGUSR1');
+		process.kill(process.pid, 'SIGUSR1');
+	}
+});

@@ -7,6 +7,11 @@
 #include <cstdarg>
 #include <cstring>
 
+#ifdef HAVE__SETMODE
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 /*
@@ -60,6 +65,10 @@ setup_stdio()
 	static char out_buf[out_size];
 	static char err_buf[BUFSIZ];
 
+#ifdef HAVE__SETMODE
+	/* Read as the bytes they are: text mode ends the input at a Ctrl-Z. */
+	_setmode(_fileno(stdin), _O_BINARY);
+#endif
 	setvbuf(stdin, in_buf, _IOFBF, sizeof in_buf);
 	setvbuf(stdout, out_buf, _IOFBF, sizeof out_buf);
 	setvbuf(stderr, err_buf, _IOLBF, sizeof err_buf);

@@ -30,7 +30,8 @@ put_number(char *p, long long v)
 /*
  * Gives the standard streams buffers of their own: standard output's large
  * enough for the longest output, so that it is written in one piece at the
- * end, and standard error's by line, so that each message is.
+ * end, and standard error's by line, so that each message is.  Standard
+ * input is read in binary mode where the C library has a text mode.
  */
 void setup_stdio();
 

@@ -25,6 +25,13 @@ main()
 		report(errno, "cannot read standard input");
 		return 1;
 	}
+	/*
+	 * A seekable input's offset is moved back to where the reader stopped,
+	 * for whatever reads it next: not every C library's exit gives back
+	 * what its buffer read ahead.  On a pipe or a terminal this fails, and
+	 * that is no error.
+	 */
+	fseek(stdin, 0, SEEK_CUR);
 	if (why != nullptr) {
 		report(0, "%s", why);
 		return 1;

@@ -1,5 +1,5 @@
 #!/bin/sh
-# package.sh PART SKIP PROGRAM DEB-SCRIPT CMAKE STRIP BUILD CONFIG SOURCE PACKAGE SUMMARY MULTIARCH BINDIR MANDIR [EMULATOR...] - the package
+# package.sh PART SKIP PROGRAM DEB-SCRIPT CMAKE STRIP BUILD CONFIG SOURCE PACKAGE SUMMARY MULTIARCH BINDIR MANDIR SOURCE CMAKE GENERATOR MAKE [EMULATOR...] - the package
 # SPDX-License-Identifier: ISC
 #
 # Builds packages of the build tree with DEB-SCRIPT, from a source tree of
@@ -9,7 +9,8 @@
 #             the control members and every field, every path with its
 #             mode, owner and type, the build's PROGRAM stripped by STRIP,
 #             which writes what PROGRAM writes when run through EMULATOR,
-#             the page, changelog, copyright, md5sums and times;
+#             with no library search path of its own, the page,
+#             changelog, copyright, md5sums and times;
 #   lint      lintian's verdict on the fixture package and on the package
 #             of SOURCE's own README.md, NEWS and LICENSE;
 #   rounds    two builds at once into one directory;
@@ -17,7 +18,10 @@
 #             README.md, NEWS and LICENSE that would give a wrong field,
 #             undefined control fields, a missing tool, and an old package
 #             kept when a build fails;
-#   full      a full disk.
+#   full      a full disk;
+#   afresh    SOURCE's package as the package preset builds it, in a tree
+#             of the GENERATOR's with MAKE: the same bytes whatever the
+#             builder's environment holds.
 # BINDIR and MANDIR are the build's install directories, as NAME=DIR.
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
@@ -30,7 +34,8 @@ done
 program=$3 script=$4 cmake=$5 strip=$6 build=$7 config=$8 source=$9
 shift 9
 package=$1 summary=$2 multiarch=$3 bindir=$4 mandir=$5 build_bindir=$4 build_mandir=$5
-shift 5
+generator=$8 make=$9
+shift 9
 arch=$(dpkg-architecture -f -t "$multiarch" -qDEB_HOST_ARCH 2>/dev/null) ||
     skip "dpkg knows no architecture for $multiarch"
 src=$work/src out=$work/out
@@ -168,6 +173,9 @@ $paths"
 	cmp "$work/stripped" "$root/usr/bin/$package" || failed "the packaged program is not the build's, stripped"
 	! readelf -S -W "$root/usr/bin/$package" | grep -q ' \.comment ' ||
 	    failed "the packaged program keeps the compiler's .comment section"
+	# A search path of the builder's (LD_RUN_PATH, say) would come before the system's.
+	paths=$(readelf -d "$root/usr/bin/$package" | grep -E '\((RPATH|RUNPATH)\)' || :)
+	[ -z "$paths" ] || failed "the packaged program searches for its libraries in: $paths"
 	for input in 0 5 19 abc; do
 		printf '%s' "$input" | "$@" "$program" >"$work/want" 2>&1 || echo "status $?" >>"$work/want"
 		printf '%s' "$input" | "$@" "$root/usr/bin/$package" >"$work/got" 2>&1 || echo "status $?" >>"$work/got"
@@ -301,13 +309,39 @@ guards)
 		news "Ann Example <ann@example.org>  ${day%:*} 12:00:00 +0000" >"$src/NEWS"
 		refuses "NEWS:5: the date \"${day%:*} 12:00:00 +0000\" is no day of the calendar, which dpkg reads as ${day#*:} 12:00:00 +0000"
 	done
-	# shellcheck disable=SC2016 # the variable's name itself
-	news '${HOME} <ann@example.org>  Tue, 01 Dec 2026 12:00:00 +0100' >"$src/NEWS"
-	refuses "dpkg-gencontrol left a variable of the control file undefined"
-	grep -q 'HOME.*used, but is not defined' "$work/err" || failed "dpkg-gencontrol's warning is not shown"
+	# A weekday that is not the date's, in the date's own zone, which may not be UTC's.
+	for day in "Mon, 20 Dec 2026 12:00:00 +0000|Sunday" "Sun, 20 Dec 2026 23:30:00 -0100|" \
+	    "Mon, 21 Dec 2026 00:30:00 +0100|" "Sun, 21 Dec 2026 00:30:00 +0100|Monday" \
+	    "21 Dec 2026 12:00:00 +0000|Monday"; do
+		news "Ann Example <ann@example.org>  ${day%|*}" >"$src/NEWS"
+		if [ -n "${day#*|}" ]; then
+			refuses "NEWS:5: the date \"${day%|*}\" is a ${day#*|}: write it as date -R does"
+		else
+			deb SOURCE_DATE_EPOCH=1900000000
+			[ "$ran" = 0 ] || failed "the date ${day%|*} is refused: $(cat "$work/err")"
+			rm -f "$out/"*
+		fi
+	done
+	# The sources' words as written: dpkg-gencontrol substitutes none of its variables in them.
+	# shellcheck disable=SC2016 # the variables' names themselves
+	news 'Ann ${Arch} Example <ann@example.org>  Tue, 01 Dec 2026 12:00:00 +0100' >"$src/NEWS"
+	# shellcheck disable=SC2016 # the same
+	printf '# %s\n\nCosts ${Arch}$5, ${}{x}${Newline}\nand ${shlibs:Depends}.\n' "$package" \
+	    >"$src/README.md"
+	deb SOURCE_DATE_EPOCH=1900000000
+	fields=$(dpkg-deb -f "$deb" Maintainer Description 2>&1)
+	# shellcheck disable=SC2016 # the same
+	[ "$fields" = 'Maintainer: Ann ${Arch} Example <ann@example.org>
+Description: '"$summary"'
+ Costs ${Arch}$5, ${}{x}${Newline}
+ and ${shlibs:Depends}.' ] || failed "NEWS and README.md that name dpkg's variables give: $fields"
+	rm -f "$out/"*
+	readme ''
 	news "$signature" >"$src/NEWS"
 	stand_in "$work/bin/dpkg-shlibdeps"
 	refuses "dpkg-gencontrol left a variable of the control file undefined" PATH="$work/bin:$PATH"
+	grep -q 'shlibs:Depends.*used, but is not defined' "$work/err" ||
+	    failed "dpkg-gencontrol's warning is not shown"
 	rm "$work/bin/dpkg-shlibdeps"
 
 	# README.md whose first paragraph would give a wrong or empty
@@ -403,6 +437,53 @@ full)
 		failed "a package on a full disk: status $ran: $(cat "$work/err")"
 	fi
 	[ $status != 0 ] || echo "ok: a full disk for TMPDIR changes nothing, and for the package is reported"
+	;;
+
+afresh)
+	# The package as the package preset builds it: the program configured, built and
+	# packaged afresh, in a tree and an environment of its own.  Each variable here would
+	# stop or change a build that it reached.
+	[ "$arch" = "$(dpkg --print-architecture)" ] ||
+	    skip "the package built afresh is this machine's, which its native tree's tests check"
+	command -v g++ >/dev/null 2>&1 || skip "no g++ here, which the package is built with"
+	fx=$work/builder
+	gcc_dir=$fx/gcc/$(g++ -dumpmachine)/$(g++ -dumpversion)
+	mkdir -p "$fx/include" "$fx/lib" "$fx/tools" "$gcc_dir"
+	echo "#error the builder's include path reached the compiler" >"$fx/include/cstdio"
+	echo "not an archive" | tee "$fx/lib/libstdc++.a" >"$fx/lib/libgcc.a"
+	for tool in cc1plus as collect2 ld; do
+		stand_in "$fx/tools/$tool" "echo \"the builder's $tool ran\" >&2" 'exit 1'
+		cp "$fx/tools/$tool" "$gcc_dir/"
+	done
+	# afresh NAME ENV...: the package's tree $work/NAME, configured and built under env
+	# ENV...; the status in $ran, the messages in $work/err, the package in $deb.
+	afresh() {
+		name=$1
+		shift
+		ran=0
+		{
+			env "$@" "$cmake" -S "$source" -B "$work/$name" -G "$generator" \
+			    -DCMAKE_MAKE_PROGRAM="$make" -DTERNARY_SEARCH_DEB=ON &&
+			    env "$@" "$cmake" --build "$work/$name"
+		} >"$work/$name.out" 2>"$work/err" || ran=$?
+		deb=$(find "$work/$name" -maxdepth 1 -name '*.deb')
+	}
+	afresh plain
+	if [ "$ran" != 0 ] || [ -z "$deb" ]; then
+		failed "the package built afresh: status $ran: $(cat "$work/err" "$work/plain.out")"
+		exit 1
+	fi
+	grep -qx "deb-build.sh: wrote $deb" "$work/plain.out" ||
+	    failed "the build does not say where it wrote the package: $(tail -n 3 "$work/plain.out")"
+	plain=$deb
+	afresh hostile LD_RUN_PATH=/opt/modules/lib CPATH="$fx/include" \
+	    CPLUS_INCLUDE_PATH="$fx/include" LIBRARY_PATH="$fx/lib" GCC_EXEC_PREFIX="$fx/gcc/" \
+	    COMPILER_PATH="$fx/tools" CXXFLAGS=-O0 LDFLAGS=-Wl,-rpath,/opt/ldflags
+	if [ "$ran" != 0 ] || [ -z "$deb" ] || ! cmp -s "$plain" "$deb"; then
+		failed "the builder's environment reaches the package: status $ran:" \
+		    "$(cat "$work/err"; tail -n 5 "$work/hostile.out")"
+	fi
+	[ $status != 0 ] || echo "ok: the package built afresh is the same under the builder's LD_RUN_PATH, CPATH, CPLUS_INCLUDE_PATH, LIBRARY_PATH, GCC_EXEC_PREFIX, COMPILER_PATH, CXXFLAGS and LDFLAGS"
 	;;
 
 *) no_part ;;

@@ -22,6 +22,9 @@
 
 namespace {
 
+/* The program under test, as main was given it. */
+const char *program_path;
+
 /*
  * How a stream of the program is set up.  watched: standard input is a
  * pipe that gets the input only once the program has started, so that the
@@ -234,6 +237,10 @@ run(const std::string &input, stream in = stream::normal,
     stream out = stream::normal, const std::vector<std::string> &args = {},
     const limits &lim = {})
 {
+	if (program_path == nullptr) {
+		ADD_FAILURE() << "no program given: program_test PROGRAM";
+		return { "", "", "", "", -1, 0 };
+	}
 	FILE *in_f = tmpfile();
 	FILE *out_f = tmpfile();
 	FILE *err_f = tmpfile();
@@ -257,7 +264,7 @@ run(const std::string &input, stream in = stream::normal,
 
 	/* Natively the program is named as a user's shell would name it. */
 	std::string name = "ternary-search";
-	std::string path = PROGRAM_PATH;
+	std::string path = program_path;
 	std::vector<std::string> emulated;
 	for (const char *const *e = emulator; *e != nullptr; e++)
 		emulated.emplace_back(*e);
@@ -312,7 +319,7 @@ run(const std::string &input, stream in = stream::normal,
 		 * is not its own then.
 		 */
 		unsetenv("LD_PRELOAD");
-		execvp(emulated.empty() ? PROGRAM_PATH : argv[0], argv.data());
+		execvp(emulated.empty() ? program_path : argv[0], argv.data());
 		_exit(127);
 	}
 	if (out == stream::gone_reader)
@@ -337,7 +344,7 @@ run(const std::string &input, stream in = stream::normal,
 		    (waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR)
 			continue;
 	if (waited != pid) {
-		ADD_FAILURE() << "cannot run " << PROGRAM_PATH;
+		ADD_FAILURE() << "cannot run " << program_path;
 	} else if (WIFEXITED(status) && WEXITSTATUS(status) == setup_failed) {
 		ADD_FAILURE() << "cannot set up the program's streams";
 	} else {
@@ -612,3 +619,20 @@ TEST(Program, HoldsOnlyTheStandardStreams)
 }
 
 } // namespace
+
+/*
+ * program_test [GOOGLETEST-OPTION...] PROGRAM: runs the tests on PROGRAM,
+ * which listing them does without.
+ */
+int
+main(int argc, char **argv)
+{
+	testing::InitGoogleTest(&argc, argv);
+	if (argc > 2) {
+		std::fprintf(stderr,
+		    "usage: program_test [GOOGLETEST-OPTION...] PROGRAM\n");
+		return 2;
+	}
+	program_path = argc == 2 ? argv[1] : nullptr;
+	return RUN_ALL_TESTS();
+}

@@ -1,0 +1,24 @@
+#!/bin/sh
+# deb-build.sh OUT SOURCE CMAKE GENERATOR MAKE - the .deb of SOURCE in OUT, built afresh
+# SPDX-License-Identifier: ISC
+# The program is configured, built and packaged in a new tree of its own, with the tools
+# and flags the project names and nothing of the builder's environment but PATH and
+# SOURCE_DATE_EPOCH: no CXXFLAGS, LD_RUN_PATH, CPATH, LIBRARY_PATH, COMPILER_PATH,
+# GCC_EXEC_PREFIX, DEB_BUILD_OPTIONS or variable of CMake's reaches the toolchain.
+set -eu
+if [ "${1-}" != --clean ]; then
+	exec env -i PATH="$PATH" LC_ALL=C \
+	    ${SOURCE_DATE_EPOCH+"SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"} sh "$0" --clean "$@"
+fi
+out=$(cd "$2" && pwd) source=$3 cmake=$4 generator=$5 make=$6
+umask 022
+# shellcheck source=release.sh
+. "$(dirname "$0")/release.sh"
+work_in "$out"
+"$cmake" -S "$source" -B "$work/program" -G "$generator" -DCMAKE_MAKE_PROGRAM="$make" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=g++
+"$cmake" --build "$work/program" --config Release --target deb
+for deb in "$work/program/"*.deb; do
+	mv -f "$deb" "$out/"
+	echo "$me: wrote $out/${deb##*/}"
+done
