@@ -443,8 +443,6 @@ afresh)
 	# The package as the package preset builds it: the program configured, built and
 	# packaged afresh, in a tree and an environment of its own.  Each variable here would
 	# stop or change a build that it reached.
-	[ "$arch" = "$(dpkg --print-architecture)" ] ||
-	    skip "the package built afresh is this machine's, which its native tree's tests check"
 	command -v g++ >/dev/null 2>&1 || skip "no g++ here, which the package is built with"
 	fx=$work/builder
 	gcc_dir=$fx/gcc/$(g++ -dumpmachine)/$(g++ -dumpversion)
