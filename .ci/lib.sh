@@ -40,14 +40,21 @@ for signal in HUP INT TERM; do
 	trap "echo \"\$leg ended by SIG$signal\" >&2; exit $((128 + $(kill -l $signal)))" $signal
 done
 chmod 755 "$work" && mkdir -m 1777 "$work/tmp" && export TMPDIR=$work/tmp
-installed() { dpkg-query -W -f '${Status}' "$1" 2>/dev/null | grep -qx 'install ok installed'; }
+# shellcheck source=cmake/release.sh # for installed
+. cmake/release.sh
+# readme_packages N: the packages of the Nth "apt-get install" of README.md, which tells users
+# what builds and tests the project.
+readme_packages() {
+	sed -e ':more' -e '/\\$/{N;s/\\\n//;b more' -e '}' README.md |
+	    sed -n 's/^ *apt-get install //p' | sed -n "$1p"
+}
 # declared LEG WHAT N: the words of LEG's lines "# Debian WHAT: ..." and "# Debian N WHAT: ...",
-# where the packages build and tests stand for those that build and test the project.
+# where build, tests and wasi stand for README's packages that build the project, test it
+# and build it for WebAssembly.
 declared() {
 	sed -n "s/^# Debian \($3 \)\{0,1\}$2: //p" ".ci/$1" | tr ' ' '\n' |
-	    sed -e 's/^build$/cmake ninja-build g++ gzip git/' \
-	    -e 's/^tests$/libgtest-dev binutils dpkg-dev git lintian mandoc mount strace/' | tr ' ' '\n' |
-	    sort -u
+	    sed -e "s/^build$/$(readme_packages 1)/" -e "s/^tests$/$(readme_packages 2)/" \
+	    -e "s/^wasi$/$(readme_packages 3)/" | tr -s ' ' '\n' | sort -u
 }
 # q COMMAND...: the external COMMAND, quiet unless it fails; its output in the file $log.
 q() {

@@ -26,7 +26,7 @@ if(CROSS_TRIPLET MATCHES "-mingw32$")
 	find_program(CROSS_WINE wine64 PATHS /usr/lib/wine)
 	if(CROSS_WINE)
 		set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND}" -E env --unset=TMPDIR
-			"${CROSS_WINE}")
+			"${CROSS_WINE}" CACHE STRING "What runs the target's programs here")
 	endif()
 	return()
 endif()
@@ -54,5 +54,5 @@ if(CROSS_QEMU)
 	# multiarch C library of the same target (libc6:arm64) to be loaded
 	# beside it; a search path under the prefix comes first.
 	set(CMAKE_CROSSCOMPILING_EMULATOR "${CROSS_QEMU}" -L "/usr/${CROSS_TRIPLET}"
-		-E LD_LIBRARY_PATH=/lib)
+		-E LD_LIBRARY_PATH=/lib CACHE STRING "What runs the target's programs here")
 endif()

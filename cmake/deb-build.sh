@@ -6,14 +6,10 @@
 # SOURCE_DATE_EPOCH: no CXXFLAGS, LD_RUN_PATH, CPATH, LIBRARY_PATH, COMPILER_PATH,
 # GCC_EXEC_PREFIX, DEB_BUILD_OPTIONS or variable of CMake's reaches the toolchain.
 set -eu
-if [ "${1-}" != --clean ]; then
-	exec env -i PATH="$PATH" LC_ALL=C \
-	    ${SOURCE_DATE_EPOCH+"SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"} sh "$0" --clean "$@"
-fi
-out=$(cd "$2" && pwd) source=$3 cmake=$4 generator=$5 make=$6
-umask 022
 # shellcheck source=release.sh
 . "$(dirname "$0")/release.sh"
+[ "${1-}" = --clean ] || start_clean "$@"
+out=$(cd "$2" && pwd) source=$3 cmake=$4 generator=$5 make=$6
 work_in "$out"
 "$cmake" -S "$source" -B "$work/program" -G "$generator" -DCMAKE_MAKE_PROGRAM="$make" \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=g++

@@ -4,21 +4,16 @@
 # SOURCE/NEWS is the changelog, whose newest entry gives the version, the maintainer and,
 # without SOURCE_DATE_EPOCH, every file's time; NAME=DIR are the build's install directories.
 set -eu
-# The tools see the builder's PATH and SOURCE_DATE_EPOCH and nothing else of its environment.
-if [ "${1-}" != --clean ]; then
-	exec env -i PATH="$PATH" LC_ALL=C \
-	    ${SOURCE_DATE_EPOCH+"SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"} sh "$0" --clean "$@"
-fi
+# shellcheck source=release.sh
+. "$(dirname "$0")/release.sh"
+[ "${1-}" = --clean ] || start_clean "$@"
 out=$(cd "$2" && pwd) cmake=$3 strip=$4 build=$5 config=$6 source=$7 package=$8
 summary=$9 news=$7/NEWS
 shift 9
 multiarch=$1
 shift
-umask 022
-# shellcheck source=release.sh
-. "$(dirname "$0")/release.sh"
 for tool in dpkg-architecture dpkg-parsechangelog dpkg-shlibdeps dpkg-gencontrol; do
-	command -v $tool >/dev/null || fail "$tool is needed: apt-get install dpkg-dev"
+	command -v $tool >/dev/null || refuse "$tool is needed: apt-get install dpkg-dev"
 done
 # An install directory that climbs, or is absolute outside /usr, would be written outside the
 # staging tree.
@@ -27,35 +22,36 @@ for dir; do
 	*/../*) ;;
 	//usr/* | /[!/]*) continue ;;
 	esac
-	fail "${dir%%=*} is ${dir#*=}; the package installs below /usr," \
+	refuse "${dir%%=*} is ${dir#*=}; the package installs below /usr," \
 	    "so it must be a directory below /usr or a relative one, without .."
 done
 arch=$(dpkg-architecture -f -t "$multiarch" -qDEB_HOST_ARCH)
 # Without the target's own C library, dpkg-shlibdeps takes another architecture's symbols.
-dpkg-query -W -f '${Status}' "libc6:$arch" 2>/dev/null | grep -qx 'install ok installed' ||
-    fail "the $arch package is made from the $arch C library, which is not installed:" \
+# shellcheck disable=SC2310 # the answer is its status
+installed "libc6:$arch" ||
+    refuse "the $arch package is made from the $arch C library, which is not installed:" \
 	"dpkg --add-architecture $arch; apt-get update; apt-get install libc6:$arch"
 # The newest entry's signature: dpkg-parsechangelog only warns of a date it cannot read, and
 # a name with a comma reads as two maintainers.
 signed=$(grep -n -m 1 '^ -- ' "$news" || :)
 maintainer=$(dpkg-parsechangelog -l "$news" -S Maintainer)
 printf '%s\n' "$maintainer" | grep -Eqx '[^,<>]+ <[^ <>@]+@[^ <>@]+>' ||
-    fail "NEWS:${signed%%:*}: the signature \"$maintainer\" is not one name and one" \
+    refuse "NEWS:${signed%%:*}: the signature \"$maintainer\" is not one name and one" \
 	"address: write \" -- Ann Example <ann@example.org>  Mon, 21 Dec 2026 12:00:00 +0000\""
 # dpkg reads a day past the month's end (31 Feb, 00 Jan) as another; date refuses it.
 timestamp=$(dpkg-parsechangelog -l "$news" -S Timestamp 2>/dev/null)
 date=$(dpkg-parsechangelog -l "$news" -S Date 2>/dev/null)
 write_date="write it as date -R does, as in \"Mon, 21 Dec 2026 12:00:00 +0000\""
-[ -n "$timestamp" ] || fail "NEWS:${signed%%:*}: dpkg cannot read the date \"$date\": $write_date"
+[ -n "$timestamp" ] || refuse "NEWS:${signed%%:*}: dpkg cannot read the date \"$date\": $write_date"
 [ "$(date -d "$date" +%s 2>/dev/null)" = "$timestamp" ] ||
-    fail "NEWS:${signed%%:*}: the date \"$date\" is no day of the calendar," \
+    refuse "NEWS:${signed%%:*}: the date \"$date\" is no day of the calendar," \
 	"which dpkg reads as $(date -u -R -d "@$timestamp"): $write_date"
 # The day of the week, which date and dpkg take as written and lintian checks, is that of
 # the time in the date's own zone.
 zone=${date##* }
 case $zone in
 [+-][0-2][0-9][0-5][0-9]) ;;
-*) fail "NEWS:${signed%%:*}: the date \"$date\" does not end in a zone +hhmm: $write_date" ;;
+*) refuse "NEWS:${signed%%:*}: the date \"$date\" does not end in a zone +hhmm: $write_date" ;;
 esac
 # Its hours and minutes, from 1hh and 1mm, which no leading 0 makes octal.
 hours=${zone#?} minutes=${zone#???}
@@ -63,32 +59,32 @@ offset=$(((${zone%????}1) * ((1${hours%??} - 100) * 3600 + (1$minutes - 100) * 6
 day=$(date -u -d "@$((timestamp + offset))" +%a)
 case $date in
 "$day, "*) ;;
-*) fail "NEWS:${signed%%:*}: the date \"$date\" is a $(date -u -d "@$((timestamp + offset))" +%A):" \
+*) refuse "NEWS:${signed%%:*}: the date \"$date\" is a $(date -u -d "@$((timestamp + offset))" +%A):" \
 	"$write_date" ;;
 esac
-# dpkg-deb writes a time in 11 octal digits, up to 8589934591 (in 2242), and lintian flags
-# those before 1976 (189302400).
+# packaged TIME: TIME, in seconds since 1970, is one that dpkg-deb writes, in 11 octal digits,
+# up to 8589934591 (in 2242), and that lintian takes, from 189302400 (in 1976).
+packaged() { [ "$1" -ge 189302400 ] && [ "$1" -le 8589934591 ]; }
+# shellcheck disable=SC2310 # the answer is its status
 if [ -z "${SOURCE_DATE_EPOCH+set}" ]; then
-	if [ "$timestamp" -lt 189302400 ] || [ "$timestamp" -gt 8589934591 ]; then
-		fail "NEWS:${signed%%:*}: the date \"$date\" is not from 1976 to 2242"
-	fi
+	packaged "$timestamp" ||
+	    refuse "NEWS:${signed%%:*}: the date \"$date\" is not from 1976 to 2242"
 	SOURCE_DATE_EPOCH=$timestamp
 fi
 case $SOURCE_DATE_EPOCH in
 '' | 0* | *[!0-9]* | ???????????*) epoch=0 ;;
 *) epoch=$SOURCE_DATE_EPOCH ;;
 esac
-if [ "$epoch" -lt 189302400 ] || [ "$epoch" -gt 8589934591 ]; then
-	fail "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH is not a time from 1976 to 2242" \
-	    "in seconds since 1970"
-fi
+# shellcheck disable=SC2310 # the answer is its status
+packaged "$epoch" || refuse "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH is not a time from 1976 to" \
+    "2242 in seconds since 1970"
 export SOURCE_DATE_EPOCH
 # The holder is the copyright line's years and name; LICENSE may have CRLF line ends.
 license=$(tr -d '\r' <"$source/LICENSE")
 holder=$(printf '%s\n' "$license" |
     sed -n 's/^Copyright \(([cC]) \|© \)\{0,1\}\([0-9][-0-9, ]* [^ ]\)/\2/p' | head -n 1)
 [ -n "$holder" ] ||
-    fail "LICENSE has no line \"Copyright (c) YEAR NAME\", which the copyright file names"
+    refuse "LICENSE has no line \"Copyright (c) YEAR NAME\", which the copyright file names"
 # README.md's title, then its first paragraph, which is the package's description: lintian
 # takes description lines of up to 80 characters, the first of them a space.
 description=$(awk '
@@ -102,7 +98,7 @@ description=$(awk '
 	    print " " $0 }
 	END { if (!failed && NR < 3) { print NR + 1 ": there is no first paragraph"; exit 1 } }
 	' "$source/README.md") ||
-    fail "README.md:$(printf '%s\n' "$description" | tail -n 1); its first paragraph is the" \
+    refuse "README.md:$(printf '%s\n' "$description" | tail -n 1); its first paragraph is the" \
 	"package's description: write the title \"# NAME\" on line 1, an empty line, then the" \
 	"paragraph, in lines of at most 79 characters and no tabs"
 
@@ -112,7 +108,7 @@ root=$work/debian/$package doc=$work/debian/$package/usr/share/doc/$package
 DESTDIR=$root "$cmake" --install "$build" --config "$config" --prefix /usr \
     --component program >/dev/null
 for file in bin/$package share/man/man1/$package.1.gz; do
-	[ -f "$root/usr/$file" ] || fail "the build installs no /usr/$file;" \
+	[ -f "$root/usr/$file" ] || refuse "the build installs no /usr/$file;" \
 	    "configure it with the install directories bin and share/man"
 done
 # dh_installdocs (the copyright, in Debian's form) and dh_installchangelogs:
@@ -127,7 +123,7 @@ mkdir -p "$doc" "$root/DEBIAN"
 gzip -9n <"$news" >"$doc/changelog.gz"
 # dh_fixperms, then dh_strip, as Debian strips a program:
 chmod -R go=rX,u+rw,a-s "$root"
-"$strip" --remove-section=.comment --remove-section=.note "$root/usr/bin/$package"
+debian_strip "$strip" "$root/usr/bin/$package"
 cp "$news" "$work/debian/changelog"
 # dpkg-gencontrol substitutes its variables, ${Arch} and the like, in every field: each $ of
 # the sources' own text is written as its escape, ${}, which it turns back into $.
@@ -155,7 +151,7 @@ dpkg-shlibdeps "debian/$package/usr/bin/$package"
 dpkg-gencontrol "-p$package" "-P$root" 2>warnings || { cat warnings >&2; exit 1; }
 cat warnings >&2
 ! grep -q 'used, but is not defined' warnings ||
-    fail "dpkg-gencontrol left a variable of the control file undefined"
+    refuse "dpkg-gencontrol left a variable of the control file undefined"
 # dh_md5sums:
 (cd "$root" && find usr -type f | sort | xargs md5sum) >"$root/DEBIAN/md5sums"
 # dh_builddeb: dpkg-deb lowers later times to SOURCE_DATE_EPOCH, but not earlier ones.

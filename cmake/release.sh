@@ -1,11 +1,32 @@
 # shellcheck shell=sh
-# release.sh - sourced by the release scripts: their refusals and their work directory
+# release.sh - sourced by the release scripts: their clean start, refusals, strip and work directory
+# (and by CI, which asks it what is installed)
 # SPDX-License-Identifier: ISC
 me=${0##*/}
-# fail WHY...: the script's refusal, on standard error, status 1.
-fail() {
+# refuse WHY...: the script's refusal, on standard error, status 1.
+refuse() {
 	echo "$me: $*" >&2
 	exit 1
+}
+# start_clean ARG...: this script again, as "$0 --clean ARG...", in umask 022 and under env -i
+# with nothing of the builder's environment but PATH and SOURCE_DATE_EPOCH, and the words
+# VAR=VALUE of $clean_env, if set.
+start_clean() {
+	# shellcheck disable=SC2086 # its words
+	exec env -i PATH="$PATH" LC_ALL=C \
+	    ${SOURCE_DATE_EPOCH+"SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"} ${clean_env-} \
+	    sh -c 'umask 022 && exec sh "$@"' sh "$0" --clean "$@"
+}
+# installed PACKAGE: dpkg has PACKAGE installed.
+installed() {
+	dpkg-query -W -f '${Status}' "$1" 2>/dev/null | grep -qx 'install ok installed'
+}
+# debian_strip STRIP PROGRAM [OPTION...]: PROGRAM stripped by STRIP as Debian strips a
+# program, its .comment and .note sections too.
+debian_strip() {
+	strip=$1
+	shift
+	"$strip" --remove-section=.comment --remove-section=.note "$@"
 }
 # work_in DIR: $work, a new directory in DIR, and TMPDIR there, which go when the script
 # ends, by HUP, INT or TERM too (128 + the signal).

@@ -8,7 +8,7 @@ set -eu
 # shellcheck source=release.sh
 . "$(dirname "$0")/release.sh"
 if [ "${1-}" != --clean ]; then
-	command -v git >/dev/null || fail "git is needed: apt-get install git"
+	command -v git >/dev/null || refuse "git is needed: apt-get install git"
 	# probe GIT-ARG...: git on the checkout with no more of the builder's environment than
 	# its trust reads: the configuration files' places and sudo's user.
 	probe() {
@@ -30,17 +30,16 @@ if [ "${1-}" != --clean ]; then
 		esac
 	fi
 	if [ -z "$top" ] || [ "$(cd "$top" && pwd -P)" != "$(cd "$1" && pwd -P)" ]; then
-		fail "the tarball is made from a git checkout, and $1 is not the top of one"
+		refuse "the tarball is made from a git checkout, and $1 is not the top of one"
 	fi
 	# A checkout that git trusts only by the builder's configuration or environment.
 	gitdir=''
 	env -i PATH="$PATH" GIT_CONFIG_NOSYSTEM=1 git -C "$1" rev-parse >/dev/null 2>&1 ||
 	    gitdir=$(probe rev-parse --absolute-git-dir 2>/dev/null)
-	exec env -i PATH="$PATH" LC_ALL=C GIT_CONFIG_NOSYSTEM=1 \
-	    sh "$0" --clean "$top" "$gitdir" "$@"
+	clean_env=GIT_CONFIG_NOSYSTEM=1
+	start_clean "$top" "$gitdir" "$@"
 fi
 top=$2 gitdir=$3 source=$4 out=$(cd "$5" && pwd) cmake=$6 news_cmake=$(dirname "$0")/news.cmake
-umask 022
 work_in "$out"
 # The checkout trusted as the builder's git trusts it.  git's processes on the checkout read no
 # configuration from the command line, so the trust is the global configuration.
@@ -51,8 +50,8 @@ if [ -n "$gitdir" ]; then
 fi
 git clone -q --template= -- "$source" "$work/tree"
 changed=$(git -C "$source" diff --name-only HEAD -- | paste -sd ' ')
-[ -z "$changed" ] || fail "these tracked files differ from HEAD: $changed; commit them first"
-news=$("$cmake" -Dnews="$work/tree/NEWS" -P "$news_cmake" 2>&1) || fail "$news"
+[ -z "$changed" ] || refuse "these tracked files differ from HEAD: $changed; commit them first"
+news=$("$cmake" -Dnews="$work/tree/NEWS" -P "$news_cmake" 2>&1) || refuse "$news"
 # shellcheck disable=SC2086 # its words: name, version, date
 set -- $news
 git -C "$work/tree" -c tar.umask=0022 -c "tar.tar.gz.command=gzip -cn" \

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: ISC
 #
 # cmake --toolchain cmake/wasi.cmake ... builds ternary-search.wasm with
-# clang for wasm32-wasi against Debian's wasi-libc and libc++ (packages
-# clang, lld, llvm, wasi-libc, libc++-dev-wasm32, libclang-rt-dev-wasm32).
-# Where node is installed, the tests run through cmake/wasi-run.js.
+# clang for wasm32-wasi against Debian's wasi-libc and libc++, whose
+# packages README.md names.  Where node is installed, the tests run
+# through cmake/wasi-run.js, which gives them the file system's root.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(CMAKE_EXECUTABLE_SUFFIX_CXX .wasm)
@@ -16,12 +16,12 @@ set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 # write for wasm objects.
 find_program(CMAKE_AR NAMES llvm-ar REQUIRED)
 find_program(CMAKE_RANLIB NAMES llvm-ranlib REQUIRED)
-# Debian's wasm32 libc++abi has no exception runtime, so nothing may throw:
-# the flag comes last, after any -fexceptions of a project's own, such as
-# GoogleTest's.
-set(CMAKE_CXX_COMPILE_OBJECT
-	"<CMAKE_CXX_COMPILER> <DEFINES> <INCLUDES> <FLAGS> -fno-exceptions -o <OBJECT> -c <SOURCE>")
+# Debian's wasm32 libc++abi has no exception runtime, so nothing may throw;
+# a library that asks for exceptions (GoogleTest) is built without them
+# by the project, and one that throws fails to link.
+set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
 find_program(WASI_NODE node)
 if(WASI_NODE)
-	set(CMAKE_CROSSCOMPILING_EMULATOR "${WASI_NODE}" "${CMAKE_CURRENT_LIST_DIR}/wasi-run.js")
+	set(CMAKE_CROSSCOMPILING_EMULATOR "${WASI_NODE}" "${CMAKE_CURRENT_LIST_DIR}/wasi-run.js"
+		--dir /)
 endif()

@@ -92,7 +92,7 @@ function(int idx, int x)
 {
 	int c = count_ss;
 
-	/* Tested before it is lowered, so a budget of 120 gives 121 answers. */
+	/* As this call finds it: the call that finds 0 is still answered. */
 	if (c != INT_MIN)
 		count_ss = c - 1;
 	if (c < 0 || idx < 0 || idx >= ntests)

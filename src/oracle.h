@@ -7,7 +7,6 @@
 constexpr long long search_lo = -100000000;
 constexpr long long search_hi = 100000000;
 
-/* The test functions are numbered 0 to ntests - 1. */
 constexpr int ntests = 20;
 
 /*

@@ -8,25 +8,36 @@
 #include <climits>
 #include <cstdio>
 
-/* The oracle takes its points as int. */
 static_assert(search_lo >= INT_MIN && search_hi <= INT_MAX,
-    "every point of the search range must fit in an int");
+    "every point of the search range must fit in the oracle's int");
 
 /* A step's six numbers and the eight characters between and after them. */
 constexpr int step_max = 6 * number_max + 8;
+
+/*
+ * The most steps from the full range: a step keeps at most d - d / 3 of
+ * an interval d wide (from m1 to hi), and none is taken once d is 3.
+ */
+constexpr int max_steps = [] {
+	int n = 0;
+	for (long long d = search_hi - search_lo; d > 3; d -= d / 3)
+		n++;
+	return n;
+}();
+static_assert(max_steps == 45, "the full range takes at most 45 steps");
 
 long long
 search(int idx, FILE *out)
 {
 	long long lo = search_lo;
 	long long hi = search_hi;
-	/* The longest trace, test 4's, is under 3,500 bytes: one write. */
-	char buf[4096];
+	/* Room for every step, so that the trace goes out in one write. */
+	char buf[max_steps * step_max];
 	char *p = buf;
 
 	/*
-	 * From the full range this takes 17 to 45 steps and then scans 2 to 4
-	 * points: at most 94 calls, well inside the 121 real answers.
+	 * This takes 17 to 45 steps and then scans 2 to 4 points: at most 94
+	 * calls, well inside the oracle's budget.
 	 */
 	while (hi - lo > 3) {
 		long long d = hi - lo;
@@ -35,10 +46,6 @@ search(int idx, FILE *out)
 		long long m2 = lo + 2 * d / 3;
 		long long f1 = function(idx, static_cast<int>(m1));
 		long long f2 = function(idx, static_cast<int>(m2));
-		if (buf + sizeof buf - p < step_max) {
-			fwrite(buf, 1, static_cast<size_t>(p - buf), out);
-			p = buf;
-		}
 		p = put_number(p, f1);
 		*p++ = '\n';
 		p = put_number(p, f2);

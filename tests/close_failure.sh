@@ -1,16 +1,13 @@
 #!/bin/sh
-# close_failure.sh SKIP PROGRAM - fails unless PROGRAM reports a write that only the close refuses
+# close_failure.sh PROGRAM - fails unless PROGRAM reports a write that only the close refuses
 # SPDX-License-Identifier: ISC
 # A file system may refuse a write only when the file is closed, as NFS does
 # with EIO.  strace makes the close(2) of standard output fail so, found
 # among the program's closes (the loader's first) by tracing a run.
-# A non-empty SKIP says why PROGRAM cannot be traced so here.
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
-[ -z "$1" ] || skip "$1"
-program=$2
-command -v strace >/dev/null 2>&1 ||
-    skip "no strace here (Debian's strace): a failing close is not tried"
+program=$1
+needs strace strace "a failing close is not tried"
 why=$(strace -qq -o /dev/null true 2>&1) ||
     skip "strace cannot trace a program here${why:+ ($why)}: a failing close is not tried"
 printf 5 | "$program" >"$work/want"

@@ -1,8 +1,8 @@
 #!/bin/sh
-# dist.sh PART SKIP TARBALL-SCRIPT SOURCE CMAKE - the source tarball of a clone of SOURCE's commit
+# dist.sh TARBALL-SCRIPT SOURCE CMAKE - the source tarball of a clone of SOURCE's commit
 # SPDX-License-Identifier: ISC
 #
-# Makes the tarball of a clone and checks one PART:
+# Makes the tarball of a clone and checks one part:
 #   tarball  its name, members, modes and times, and that the clone is
 #            left as it was; that the checkout's own attributes, git's
 #            index flags and a NEWS tracked as a symlink change nothing;
@@ -14,11 +14,9 @@
 #   full     a full disk.
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
-runner=dist me=tarball.sh
-part=$1
-[ -z "$2" ] || skip "$2"
-script=$3 source=$4 cmake=$5
-command -v git >/dev/null 2>&1 || skip "no git here (Debian's git)"
+runner=dist tested=tarball.sh
+script=$1 source=$2 cmake=$3
+needs git git "the tarball is not made"
 cdup=$(git -C "$source" rev-parse --show-cdup 2>/dev/null) || cdup=none
 [ -z "$cdup" ] || skip "$source is not the top of a git checkout"
 
@@ -29,22 +27,18 @@ read -r package version _ <<EOF
 $("$cmake" -Dnews="$work/NEWS" -P "$source/cmake/news.cmake" 2>&1)
 EOF
 name=$package-$version
-out=$work/out
+out=$work/out dest=$work/out
 # shellcheck disable=SC2120 # refuses passes them
-# dist ENV...: runs the script on $clone under env ENV..., writing into
-# $out; the status in $ran, what it left in $work/out in $built, the
-# messages in $work/err.
+# dist ENV...: runs the script on $clone under env ENV..., writing into $dest, which is $out,
+# or names it from $work, or is another, by run_tested; the tarball's path in $tarball.
 dist() {
-	rm -rf "$work/out"
-	mkdir "$work/out"
-	ran=0
-	(cd "$work" && env "$@" sh "$script" "$clone" "$out" "$cmake" >/dev/null 2>"$work/err") ||
-	    ran=$?
-	built=$(find "$work/out" -mindepth 1 | paste -sd ' ')
-	tarball=$work/out/$name.tar.gz
+	rm -rf "$out"
+	mkdir "$out"
+	run_tested env "$@" sh "$script" "$clone" "$dest" "$cmake"
+	tarball=$out/$name.tar.gz
 }
-# same WHAT: the last run wrote the plain tarball, or WHAT changed it.
-same() {
+# same_tarball WHAT: the last run wrote the plain tarball, or WHAT changed it.
+same_tarball() {
 	cmp -s "$work/plain.tar.gz" "$tarball" ||
 	    failed "$1 changes the tarball: status $ran, $built: $(cat "$work/err")"
 }
@@ -73,20 +67,20 @@ times=$(tar -tvzf "$tarball" --full-time | TZ=UTC awk '{ print $4, $5 }' | sort 
 
 case $part in
 tarball)
-	out=out
+	dest=out
 	dist
-	same "a relative output directory"
-	out=$work/out
+	same_tarball "a relative output directory"
+	dest=$out
 	printf '* text eol=crlf\n*.cpp export-ignore\n' >"$clone/.git/info/attributes"
 	dist
-	same "the checkout's own attributes"
+	same_tarball "the checkout's own attributes"
 	rm "$clone/.git/info/attributes"
 	# A raised version that git's index hides is not packed, nor named.
 	sed -i '1s/(\([^)]*\))/(9.9.9)/' "$clone/NEWS"
 	for flag in --assume-unchanged --skip-worktree; do
 		git -C "$clone" update-index "$flag" NEWS
 		dist
-		same "NEWS changed and marked $flag"
+		same_tarball "NEWS changed and marked $flag"
 		git -C "$clone" update-index "--no-${flag#--}" NEWS
 	done
 	git -C "$clone" checkout -q NEWS
@@ -96,13 +90,13 @@ tarball)
 	# reads: not git pointed at another repository, nor tracing, nor a setting git warns of.
 	git init -q "$work/other"
 	dist GIT_DIR="$work/other/.git" GIT_WORK_TREE="$work/other"
-	same "GIT_DIR and GIT_WORK_TREE of another repository"
+	same_tarball "GIT_DIR and GIT_WORK_TREE of another repository"
 	dist GIT_TRACE=1
-	same "GIT_TRACE=1"
+	same_tarball "GIT_TRACE=1"
 	mkdir "$work/warned"
 	git config --file "$work/warned/.gitconfig" core.fsyncObjectFiles true
 	dist HOME="$work/warned"
-	same "a setting that git warns of"
+	same_tarball "a setting that git warns of"
 	[ $status != 0 ] || echo "ok: the same bytes with GIT_DIR, GIT_TRACE, a setting git warns of"
 
 	echo >>"$clone/README.md"
@@ -160,14 +154,14 @@ trust)
 		failed "a checkout of user 4242's: status $ran, built $built: $(cat "$work/err")"
 	fi
 	dist SUDO_UID=4242
-	same "a checkout of user 4242's under sudo (SUDO_UID=4242)"
+	same_tarball "a checkout of user 4242's under sudo (SUDO_UID=4242)"
 	mkdir "$work/home"
 	git config --file "$work/home/.gitconfig" --add safe.directory "$owned"
 	dist HOME="$work/home"
-	same "a checkout of user 4242's that the builder's safe.directory names"
+	same_tarball "a checkout of user 4242's that the builder's safe.directory names"
 	git config --file "$work/system" --add safe.directory "$owned"
 	dist GIT_CONFIG_SYSTEM="$work/system"
-	same "a checkout of user 4242's that the system's safe.directory names"
+	same_tarball "a checkout of user 4242's that the system's safe.directory names"
 	clone=$saved
 	[ $status != 0 ] || echo "ok: a checkout of another user's, refused by git, made where git trusts it"
 	;;
@@ -177,7 +171,7 @@ full)
 	# reason where git gives it (Debian 12's does, 13's says only that it
 	# could not write the clone's configuration).
 	full_disk
-	out=$full
+	dest=$full
 	dist sh "$on_full" "$full"
 	if [ "$ran" = 0 ] || ! grep -Eq 'No space left on device|failed to write' "$work/err"; then
 		failed "a tarball on a full disk: status $ran: $(cat "$work/err")"

@@ -1,11 +1,9 @@
 #!/bin/sh
-# hardening.sh SKIP PROGRAM - fails unless PROGRAM shows the release hardening
+# hardening.sh PROGRAM - fails unless PROGRAM shows the release hardening
 # SPDX-License-Identifier: ISC
-# A non-empty SKIP says why this build does not carry it.
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
-[ -z "$1" ] || skip "$1"
-program=$2
+program=$1
 # holds WHAT READELF-OPTION PATTERN: readelf's view of the program holds PATTERN.
 holds() {
 	if readelf -W "$2" "$program" | grep -Eq "$3"; then

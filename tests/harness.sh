@@ -1,36 +1,49 @@
 # shellcheck shell=sh
-# harness.sh - sourced by the checks of the build: skips, failures, refusals, a work directory
+# harness.sh - sourced by the checks of the build: parts, skips, tools, failures, runs, a work directory
 # SPDX-License-Identifier: ISC
 #
-# A check is a script NAME.sh [PART] SKIP ARG...: a non-empty SKIP says why
-# it does not apply to this build.  Sourcing this gives it $check, its name
-# (NAME, or NAME_PART once part is set), $status, which failed() sets to 1,
-# and $work, a directory of its own that goes at its end, with what its
-# tools leave in TMPDIR.  A check that skips says why on its output and in
-# the file $SKIP_LOG, where ctest gathers the reasons of its run.
+# A check is a script NAME.sh ARG..., which tests/CMakeLists.txt's check()
+# registers.  ctest gives it, in its environment, CHECK_PART, the part to
+# run of a check in parts, CHECK_SKIP, why the check does not apply to this
+# build, empty where it does, and SKIP_LOG, the file where ctest gathers
+# the reasons of its run's skips.  Sourcing this skips a check that does
+# not apply, and gives it $check, its name (NAME, or NAME_PART), $part,
+# $status, which failed() sets to 1, and $work, a directory of its own
+# that goes at its end, with what its tools leave in TMPDIR.
 # shellcheck disable=SC2034,SC2154 # set and read by the sourcing script
 set -eu
-check=$(basename "$0" .sh) part="" status=0
+part=${CHECK_PART-} status=0
+check=$(basename "$0" .sh)${part:+_$part}
 # shellcheck source=../cmake/release.sh
 . "$(dirname "$0")/../cmake/release.sh"
 work_in "${TMPDIR:-/tmp}"
+# skip WHY: the check does not run here, saying why on its output and in the run's list.
 skip() {
 	echo "skipped: $*"
-	[ -z "${SKIP_LOG-}" ] || printf '%s: %s\n' "$check${part:+_$part}" "$*" >>"$SKIP_LOG"
+	[ -z "${SKIP_LOG-}" ] || printf '%s: %s\n' "$check" "$*" >>"$SKIP_LOG"
 	exit 77
 }
+[ -z "${CHECK_SKIP-}" ] || skip "$CHECK_SKIP"
+# needs TOOL PACKAGE [WHAT]: a skip unless TOOL is here, naming the Debian PACKAGE that has it
+# and WHAT goes untried without it.
+needs() {
+	command -v "$1" >/dev/null 2>&1 || skip "no $1 here (Debian's $2)${3:+: $3}"
+}
+# failed WHAT: the check fails, going on to say what else fails.
 failed() {
 	echo "FAIL: $*"
 	status=1
 }
 # no_part: the refusal of a part the check does not have.
 no_part() {
-	echo "$check.sh: no part $part" >&2
+	echo "${0##*/}: no part $part" >&2
 	exit 2
 }
 # full_disk: $on_full, a script that runs a command where the directory $full is a full
 # tmpfs, or a skip where none can be mounted here, with the reason.
 full_disk() {
+	needs unshare util-linux "the full disk is not tried"
+	needs mount mount "the full disk is not tried"
 	on_full=$(dirname "$0")/on_full.sh full=$work/full
 	mkdir "$full"
 	why=$(sh "$on_full" "$full" true 2>&1) ||
@@ -44,9 +57,15 @@ stand_in() {
 	printf '%s\n' "$@" >>"$path"
 	chmod +x "$path"
 }
-# A check of the release scripts sets runner, the function that runs the
-# script under test, and me, that script's name; the runner leaves its
-# status in $ran, what it wrote in $built and its messages in $work/err.
+# A check of a release script names it, tested=NAME.sh, and sets runner, a function of its own
+# that runs it by run_tested.
+# run_tested COMMAND...: COMMAND in $work; its status in $ran, what it left in the directory
+# $out in $built, its messages in $work/err.
+run_tested() {
+	ran=0
+	(cd "$work" && "$@" >/dev/null 2>"$work/err") || ran=$?
+	built=$(find "$out" -mindepth 1 | paste -sd ' ')
+}
 # refused WHY: the last run ended with status 1, wrote nothing and said
 # WHY, or more after it, last.
 refused() {
@@ -60,10 +79,10 @@ refused() {
 	esac
 	failed "wanted \"$1\", got status $ran, $built and: $(cat "$work/err")"
 }
-# refuses WHY ARG...: "$runner ARG..." is refused with "$me: WHY".
+# refuses WHY ARG...: "$runner ARG..." is refused with "$tested: WHY".
 refuses() {
 	why=$1
 	shift
 	"$runner" "$@"
-	refused "$me: $why"
+	refused "$tested: $why"
 }

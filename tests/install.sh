@@ -1,11 +1,10 @@
 #!/bin/sh
-# install.sh SKIP CMAKE BUILD CONFIG PROGRAM - what cmake --install puts where, PROGRAM the
+# install.sh CMAKE BUILD CONFIG PROGRAM - what cmake --install puts where, PROGRAM the
 # program's file name
 # SPDX-License-Identifier: ISC
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
-[ -z "$1" ] || skip "$1"
-cmake=$2 build=$3 config=$4 program=$5
+cmake=$1 build=$2 config=$3 program=$4
 prefix="$work/it's a prefix"
 "$cmake" --install "$build" --config "$config" --prefix "$prefix" >/dev/null
 installed=$(cd "$prefix" && find . ! -type d | sort)

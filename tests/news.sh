@@ -1,10 +1,9 @@
 #!/bin/sh
-# news.sh SKIP CMAKE NEWS-CMAKE - how configure reads NEWS: UTF-8, signatures, line ends
+# news.sh CMAKE NEWS-CMAKE - how configure reads NEWS: UTF-8, signatures, line ends
 # SPDX-License-Identifier: ISC
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
-[ -z "$1" ] || skip "$1"
-cmake=$2 script=$3
+cmake=$1 script=$2
 
 # reads WANTED NEWS-TEXT: configure's reading of NEWS-TEXT, or its refusal,
 # holds WANTED.

@@ -1,10 +1,10 @@
 #!/bin/sh
-# package.sh PART SKIP PROGRAM DEB-SCRIPT CMAKE STRIP BUILD CONFIG SOURCE PACKAGE SUMMARY MULTIARCH BINDIR MANDIR SOURCE CMAKE GENERATOR MAKE [EMULATOR...] - the package
+# package.sh PROGRAM DEB-SCRIPT CMAKE STRIP BUILD CONFIG SOURCE PACKAGE SUMMARY MULTIARCH BINDIR MANDIR SOURCE CMAKE GENERATOR MAKE [EMULATOR...] - the package
 # SPDX-License-Identifier: ISC
 #
 # Builds packages of the build tree with DEB-SCRIPT, from a source tree of
 # fixtures (NEWS, README.md, LICENSE) or from SOURCE itself, and checks one
-# PART of them:
+# part of them:
 #   contents  everything the package holds, stated whole: the ar members,
 #             the control members and every field, every path with its
 #             mode, owner and type, the build's PROGRAM stripped by STRIP,
@@ -25,31 +25,25 @@
 # BINDIR and MANDIR are the build's install directories, as NAME=DIR.
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
-runner=deb me=deb.sh
-part=$1
-[ -z "$2" ] || skip "$2"
+runner=deb tested=deb.sh
 for tool in dpkg-deb dpkg-parsechangelog dpkg-architecture dpkg-gencontrol dpkg-shlibdeps; do
-	command -v $tool >/dev/null 2>&1 || skip "no $tool here (Debian's dpkg-dev)"
+	needs $tool dpkg-dev
 done
-program=$3 script=$4 cmake=$5 strip=$6 build=$7 config=$8 source=$9
+program=$1 script=$2 cmake=$3 strip=$4 build=$5 config=$6 source=$7 package=$8 summary=$9
 shift 9
-package=$1 summary=$2 multiarch=$3 bindir=$4 mandir=$5 build_bindir=$4 build_mandir=$5
-generator=$8 make=$9
-shift 9
+multiarch=$1 bindir=$2 mandir=$3 build_bindir=$2 build_mandir=$3 generator=$6 make=$7
+shift 7
 arch=$(dpkg-architecture -f -t "$multiarch" -qDEB_HOST_ARCH 2>/dev/null) ||
     skip "dpkg knows no architecture for $multiarch"
-src=$work/src out=$work/out
+src=$work/src out=$work/out version=1.2.0
 mkdir "$src" "$out" "$work/bin"
 # deb ENV...: runs the script under env ENV... into $out, from $src, $cmake,
-# $strip and the install directories $bindir and $mandir; the status in
-# $ran, what it left in $out in $built, the messages in $work/err, the
-# package's path in $deb.
+# $strip and the install directories $bindir and $mandir, by run_tested;
+# the package's path in $deb.  The fixtures' version is $version.
 deb() {
-	ran=0
-	env "$@" sh "$script" "$out" "$cmake" "$strip" "$build" "$config" "$src" "$package" \
-	    "$summary" "$multiarch" "$bindir" "$mandir" >/dev/null 2>"$work/err" || ran=$?
-	built=$(find "$out" -mindepth 1 | paste -sd ' ')
-	deb=$out/${package}_1.2.0_$arch.deb
+	run_tested env "$@" sh "$script" "$out" "$cmake" "$strip" "$build" "$config" "$src" \
+	    "$package" "$summary" "$multiarch" "$bindir" "$mandir"
+	deb=$out/${package}_${version}_$arch.deb
 }
 
 # readme END: the fixture README.md, its first paragraph ended by the line END.
@@ -60,8 +54,8 @@ readme() {
 }
 readme ''
 news() {
-	printf '%s (1.2.0) unstable; urgency=medium\n\n  * The second release.\n\n -- %s\n\n' \
-	    "$package" "$1"
+	printf '%s (%s) unstable; urgency=medium\n\n  * The second release.\n\n -- %s\n\n' \
+	    "$package" "$version" "$1"
 	printf '%s (1.1.0) unstable; urgency=medium\n\n  * The first.\n\n -- %s\n' \
 	    "$package" "Bo Other <bo@example.net>  Sun, 01 Nov 2026 09:00:00 +0000"
 }
@@ -133,7 +127,7 @@ rw-r--r-- 0/0 Dec 1 11:00 2026 data.tar.gz" ] || failed "the archive's members a
 	esac
 	fields=$(dpkg-deb -f "$deb")
 	[ "$fields" = "Package: $package
-Version: 1.2.0
+Version: $version
 Architecture: $arch
 Maintainer: Ann Example <ann@example.org>
 Installed-Size: $size
@@ -169,7 +163,7 @@ $paths"
 	# What it ships: the build's program, stripped as Debian strips one,
 	# which writes what the build's writes; the build's page; NEWS; the
 	# copyright in Debian's form, with the licence whole.
-	"$strip" --remove-section=.comment --remove-section=.note -o "$work/stripped" "$program"
+	debian_strip "$strip" -o "$work/stripped" "$program"
 	cmp "$work/stripped" "$root/usr/bin/$package" || failed "the packaged program is not the build's, stripped"
 	! readelf -S -W "$root/usr/bin/$package" | grep -q ' \.comment ' ||
 	    failed "the packaged program keeps the compiler's .comment section"
@@ -207,7 +201,7 @@ EOF
 	;;
 
 lint)
-	command -v lintian >/dev/null 2>&1 || skip "no lintian here (Debian's lintian): the package is not judged"
+	needs lintian lintian "the package is not judged"
 	# lint WHAT: lintian finds no error and no warning in the package just built.
 	lint() {
 		if [ "$ran" != 0 ]; then
@@ -238,7 +232,7 @@ rounds)
 			deb SOURCE_DATE_EPOCH=$epoch &
 		done
 		wait
-		deb=$out/${package}_1.2.0_$arch.deb
+		deb=$out/${package}_${version}_$arch.deb
 		if ! cmp -s "$work/early.deb" "$deb" && ! cmp -s "$work/later.deb" "$deb"; then
 			failed "round $round of two builds at once left neither package"
 		fi
@@ -250,8 +244,8 @@ guards)
 	deb SOURCE_DATE_EPOCH=1900000000
 	[ "$ran" = 0 ] || { failed "status $ran: $(cat "$work/err")"; exit 1; }
 	mv "$deb" "$work/plain.deb"
-	# same WHAT ENV...: the package built under ENV... is the plain one.
-	same() {
+	# same_package WHAT ENV...: the package built under ENV... is the plain one.
+	same_package() {
 		why=$1
 		shift
 		deb SOURCE_DATE_EPOCH=1900000000 "$@"
@@ -267,7 +261,7 @@ guards)
 	# before anything is installed: the install, here, marks that it ran.
 	# Absolute ones below /usr are as good as relative ones.
 	bindir=CMAKE_INSTALL_BINDIR=/usr/bin mandir=CMAKE_INSTALL_MANDIR=/usr/share/man
-	same "CMAKE_INSTALL_BINDIR=/usr/bin and CMAKE_INSTALL_MANDIR=/usr/share/man"
+	same_package "CMAKE_INSTALL_BINDIR=/usr/bin and CMAKE_INSTALL_MANDIR=/usr/share/man"
 	bindir=$build_bindir mandir=$build_mandir
 	# shellcheck disable=SC2016 # for the stand-in
 	stand_in "$work/marking-cmake" ': >"${DESTDIR%/.deb.*}/installed"'
@@ -371,7 +365,7 @@ EOF
 	fi
 	rm -f "$out/"*
 	readme " $(printf '\t') "
-	same "a line of blanks after the paragraph"
+	same_package "a line of blanks after the paragraph"
 	cp "$work/README.md" "$src/README.md"
 
 	# LICENSE's copyright line in the other form, or refused without one.
@@ -386,7 +380,7 @@ EOF
 	# In CRLF, the line ends are not the file's.
 	printf 'ISC License\r\n\r\nCopyright (c) 2026 Ann Example\r\n\r\nPermission is granted.\r\n' \
 	    >"$src/LICENSE"
-	same "LICENSE in CRLF"
+	same_package "LICENSE in CRLF"
 	for line in "" "Copyright (c)" "Copyright notice follows" "Copyright (c) Ann Example"; do
 		printf '%s\nPermission is granted.\n' "$line" >"$src/LICENSE"
 		refuses 'LICENSE has no line "Copyright (c) YEAR NAME", which the copyright file names'

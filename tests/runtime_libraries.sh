@@ -1,15 +1,13 @@
 #!/bin/sh
-# runtime_libraries.sh SKIP PROGRAM - fails unless the C library is all PROGRAM needs at run time
+# runtime_libraries.sh PROGRAM - fails unless the C library is all PROGRAM needs at run time
 # SPDX-License-Identifier: ISC
-# A non-empty SKIP says why the promise does not hold for this build.  The
-# C library is libc.so.6 and its dynamic loader, the program's
+# The C library is libc.so.6 and its dynamic loader, the program's
 # interpreter, which holds the stack protector's guard on some
 # architectures (__stack_chk_guard on ARM, MIPS, PowerPC).
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
-[ -z "$1" ] || skip "$1"
-loader=$(readelf -l "$2" | sed -n 's|.*Requesting program interpreter: .*/\(.*\)\]$|\1|p')
-needed=$(readelf -d "$2" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+loader=$(readelf -l "$1" | sed -n 's|.*Requesting program interpreter: .*/\(.*\)\]$|\1|p')
+needed=$(readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 echo "needs: $(echo "$needed" | paste -sd ' '); the loader is ${loader:-none}"
 echo "$needed" | grep -qx libc.so.6
 others=$(echo "$needed" | grep -vx -e libc.so.6 -e "${loader:-libc.so.6}" | paste -sd ' ')

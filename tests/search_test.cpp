@@ -1,5 +1,4 @@
-/* search_test.cpp - every step each search writes, what it spends and what it
- * finds */
+/* search_test.cpp - each search's every step, what it spends and finds */
 /* SPDX-License-Identifier: ISC */
 #include "expected_runs.h"
 #include "oracle.h"

@@ -1,5 +1,4 @@
-/* trace.cpp - reads a search trace back and checks it against the narrowing
- * rule */
+/* trace.cpp - a search trace read back and checked by the narrowing rule */
 /* SPDX-License-Identifier: ISC */
 #include "trace.h"
 

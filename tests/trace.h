@@ -1,5 +1,4 @@
-/* trace.h - reads a search trace back and checks it against the narrowing rule
- */
+/* trace.h - a search trace read back and checked by the narrowing rule */
 /* SPDX-License-Identifier: ISC */
 #ifndef TRACE_H
 #define TRACE_H

@@ -1,11 +1,9 @@
 #!/bin/sh
-# unlocked_reads.sh SKIP PROGRAM - fails if PROGRAM reads its input a locked character at a time
+# unlocked_reads.sh PROGRAM - fails if PROGRAM reads its input a locked character at a time
 # SPDX-License-Identifier: ISC
-# A non-empty SKIP says why this build reads with the locking calls.
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
-[ -z "$1" ] || skip "$1"
-locking=$(readelf -W --dyn-syms "$2" | awk '{ sub(/@.*/, "", $8); print $8 }' |
+locking=$(readelf -W --dyn-syms "$1" | awk '{ sub(/@.*/, "", $8); print $8 }' |
     { grep -Ex 'getc|fgetc|_IO_getc|getchar' || :; } | paste -sd ' ')
 if [ -n "$locking" ]; then
 	echo "reads with the locking $locking"
