@@ -88,17 +88,16 @@ tree() {
 	tests "$1" "$2" "$3"
 }
 # runs DIR PROGRAM...: in DIR/N the output, messages and status of run N, for each test number
-# and the page's bad inputs (0x1A, Windows' end of text, among them), in DIR/full those of a
-# run whose output is /dev/full, and in DIR/rest those of a run on a seekable file larger than
-# stdio's buffers, then what the next reader of the file gets, in one line.
+# and each of tests/inputs (0x1A, Windows' end of text, among them), in DIR/full those of
+# a run whose output is /dev/full, and in DIR/rest those of a run on a seekable file larger
+# than stdio's buffers, then what the next reader of the file gets, in one line.
 runs() {
 	local n=0 input
 	mkdir "$1"
-	for input in $(seq 0 19) "" abc 99999999999999999999 9223372036854775808 25 -1 20 \
-	    "  7" +7 007 -0 19x $' \n\t 3\n' $'\x1a5\n' $' \x1a 5\n' $'\x1a'; do
+	while IFS= read -r input; do
 		n=$((n + 1))
-		{ printf '%s' "$input" | "${@:2}" 2>&1 || printf '| status %s ' "$?"; } >"$1/$n"
-	done
+		{ printf '%b' "$input" | "${@:2}" 2>&1 || printf '| status %s ' "$?"; } >"$1/$n"
+	done < <(seq 0 19; grep -v '^# ' tests/inputs)
 	# shellcheck disable=SC2069 # the messages kept, the output to the full device
 	{ printf 4 | "${@:2}" 2>&1 >/dev/full || printf '| status %s ' "$?"; } >"$1/full"
 	printf '7 rest %s' "$(seq -s ' ' 2000)" >"$1.input"

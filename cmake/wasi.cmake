@@ -16,6 +16,7 @@ set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 # write for wasm objects.
 find_program(CMAKE_AR NAMES llvm-ar REQUIRED)
 find_program(CMAKE_RANLIB NAMES llvm-ranlib REQUIRED)
+find_program(CMAKE_STRIP NAMES llvm-strip REQUIRED)
 # Debian's wasm32 libc++abi has no exception runtime, so nothing may throw;
 # a library that asks for exceptions (GoogleTest) is built without them
 # by the project, and one that throws fails to link.

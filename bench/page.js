@@ -1,0 +1,56 @@
+// page.js - how soon the page shows a run after navigation, and how many bytes it loads
+// SPDX-License-Identifier: ISC
+// node bench/page.js [WEB-DIR [CHROMIUM]]: WEB-DIR (build/wasi/web) served on 127.0.0.1 and
+// opened in headless CHROMIUM (chromium) on test 5, twenty times, each in a new navigation;
+// prints the milliseconds from the start of each navigation to the run shown, by the page's
+// own clock, and the bytes of each file it loads, as served and gzipped.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { serve, launch, until } = require('../tests/browser.js');
+
+const dir = fs.realpathSync(process.argv[2] || 'build/wasi/web');
+const chromium = process.argv[3] || 'chromium';
+
+async function main() {
+	let total = 0;
+	let gzipped = 0;
+	for (const file of fs.readdirSync(dir).filter((f) => /\.(html|css|js|wasm|svg)$/.test(f))) {
+		const bytes = fs.readFileSync(path.join(dir, file));
+		const small = zlib.gzipSync(bytes, { level: 9 }).length;
+		console.log(`${file.padEnd(20)} ${String(bytes.length).padStart(8)} ${String(small).padStart(8)}`);
+		total += bytes.length;
+		gzipped += small;
+	}
+	console.log(`${'in all'.padEnd(20)} ${String(total).padStart(8)} ${String(gzipped).padStart(8)}`);
+
+	const { server, origin } = await serve(dir);
+	const page = await launch(chromium);
+	const times = [];
+	try {
+		for (let i = 0; i < 20; i++) {
+			const query = `?stdin=5&run=${i}`;
+			await page.navigate(`${origin}/${query}`);
+			await until(page, `location.search === '${query}' && document.body.dataset.run === 'done'`,
+				10, `run ${i}`);
+			times.push(Number(await page.evaluate('document.body.dataset.shownAt')));
+		}
+	} finally {
+		await page.close();
+		server.close();
+	}
+	times.sort((a, b) => a - b);
+	const ms = (t) => t.toFixed(1);
+	console.log(`run shown after navigation, ms: fastest ${ms(times[0])}, median ` +
+		`${ms(times[10])}, slowest ${ms(times[19])}, of ${times.length}`);
+	if (page.errors.length > 0) {
+		console.log(`the page said: ${page.errors.join('; ')}`);
+		process.exitCode = 1;
+	}
+}
+
+main().catch((e) => {
+	console.error(`page.js: ${e.message}`);
+	process.exitCode = 1;
+});

@@ -1,0 +1,143 @@
+// browser.js - a directory served on 127.0.0.1, and Chromium, headless, driven over its pipe
+// SPDX-License-Identifier: ISC
+// CommonJS for node 18 and 20, with nothing but node's own modules: the DevTools protocol's
+// messages go over --remote-debugging-pipe, as JSON ended by a NUL byte.
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+
+const types = {
+	'.html': 'text/html; charset=utf-8',
+	'.css': 'text/css; charset=utf-8',
+	'.js': 'text/javascript; charset=utf-8',
+	'.wasm': 'application/wasm',
+	'.svg': 'image/svg+xml',
+};
+
+// serve(dir): a server of dir's files on 127.0.0.1, at a port the system picks, and its origin.
+async function serve(dir) {
+	const server = http.createServer((req, res) => {
+		const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+		const file = path.join(dir, name === '/' ? 'index.html' : name);
+		if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) ||
+		    !fs.statSync(file).isFile()) {
+			res.writeHead(404).end();
+			return;
+		}
+		res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'text/plain' });
+		res.end(fs.readFileSync(file));
+	});
+	await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+	return { server, origin: `http://127.0.0.1:${server.address().port}` };
+}
+
+// launch(chromium): the browser, headless with a new profile, and a page in it: navigate(url),
+// evaluate(expression), screenshot(file), the errors the page raised or logged, close().
+async function launch(chromium) {
+	const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'chromium-'));
+	const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+		'--disable-background-networking', '--disable-component-update', '--disable-sync',
+		'--disable-dev-shm-usage', `--user-data-dir=${profile}`, '--remote-debugging-pipe',
+		'about:blank'];
+	// Chromium will not start as root with its sandbox, which no user of the page is.
+	if (process.getuid && process.getuid() === 0) {
+		args.unshift('--no-sandbox');
+	}
+	const child = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+	let stderr = '';
+	child.stderr.on('data', (d) => { stderr += d; });
+	const gone = new Promise((resolve) => child.on('exit', resolve));
+	const waiting = new Map();
+	const errors = [];
+	let next = 1;
+	let buffered = '';
+	child.stdio[4].on('data', (data) => {
+		buffered += data;
+		let end;
+		while ((end = buffered.indexOf('\0')) >= 0) {
+			const message = JSON.parse(buffered.slice(0, end));
+			buffered = buffered.slice(end + 1);
+			if (message.id && waiting.has(message.id)) {
+				const { resolve, reject } = waiting.get(message.id);
+				waiting.delete(message.id);
+				if (message.error) {
+					reject(new Error(message.error.message));
+				} else {
+					resolve(message.result);
+				}
+			} else if (message.method === 'Runtime.exceptionThrown') {
+				errors.push(message.params.exceptionDetails.exception?.description ||
+					message.params.exceptionDetails.text);
+			} else if (message.method === 'Runtime.consoleAPICalled' &&
+			    ['error', 'assert', 'warning'].includes(message.params.type)) {
+				errors.push(message.params.args.map((a) => a.value ?? a.description).join(' '));
+			} else if (message.method === 'Log.entryAdded' &&
+			    ['error', 'warning'].includes(message.params.entry.level)) {
+				errors.push(`${message.params.entry.text} (${message.params.entry.url || ''})`);
+			}
+		}
+	});
+	const send = (method, params = {}, sessionId = undefined) => new Promise((resolve, reject) => {
+		const id = next++;
+		waiting.set(id, { resolve, reject });
+		child.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
+	});
+	const started = await Promise.race([
+		send('Target.getTargets'),
+		gone.then((code) => { throw new Error(`${chromium} ended (${code}): ${stderr}`); }),
+	]);
+	const page = started.targetInfos.find((t) => t.type === 'page');
+	const { sessionId } = await send('Target.attachToTarget',
+		{ targetId: page.targetId, flatten: true });
+	const call = (method, params) => send(method, params, sessionId);
+	await call('Page.enable');
+	await call('Runtime.enable');
+	await call('Log.enable');
+	return {
+		errors,
+		navigate: (url) => call('Page.navigate', { url }),
+		async evaluate(expression) {
+			const r = await call('Runtime.evaluate', { expression, returnByValue: true });
+			if (r.exceptionDetails) {
+				throw new Error(`${expression}: ${r.exceptionDetails.text}`);
+			}
+			return r.result.value;
+		},
+		async screenshot(file) {
+			const { cssContentSize: size } = await call('Page.getLayoutMetrics');
+			const { data } = await call('Page.captureScreenshot', { format: 'png',
+				captureBeyondViewport: true,
+				clip: { x: 0, y: 0, width: size.width, height: size.height, scale: 1 } });
+			fs.writeFileSync(file, Buffer.from(data, 'base64'));
+		},
+		async close() {
+			await send('Browser.close').catch(() => {});
+			await Promise.race([gone, new Promise((r) => setTimeout(r, 5000))]);
+			child.kill('SIGKILL');
+			fs.rmSync(profile, { recursive: true, force: true });
+		},
+	};
+}
+
+// until(page, expression, seconds, what): waits for expression to be true in the page, which
+// may be too busy to answer at all, failing with what once the time is up.
+async function until(page, expression, seconds, what) {
+	let timer;
+	const late = new Promise((resolve, reject) => {
+		timer = setTimeout(() => reject(new Error(`${what}: not within ${seconds} s`)),
+			seconds * 1000);
+	});
+	try {
+		// A page that is being replaced may have no context to evaluate in.
+		while (!(await Promise.race([page.evaluate(expression).catch(() => false), late]))) {
+			await Promise.race([new Promise((r) => setTimeout(r, 10)), late]);
+		}
+	} finally {
+		clearTimeout(timer);
+	}
+}
+
+module.exports = { serve, launch, until };
