@@ -11,9 +11,12 @@ set -eu
 [ "${1-}" = --clean ] || start_clean "$@"
 out=$(cd "$2" && pwd) source=$3 cmake=$4 generator=$5 make=$6
 work_in "$out"
-"$cmake" -S "$source" -B "$work/program" -G "$generator" -DCMAKE_MAKE_PROGRAM="$make" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=g++
-"$cmake" --build "$work/program" --config Release --target deb
+# The compilers keep their temporary files where they would in any build: CMake cannot read
+# the linker's command line, which names one, when its directory holds a quote.
+env -u TMPDIR "$cmake" -S "$source" -B "$work/program" -G "$generator" \
+    -DCMAKE_MAKE_PROGRAM="$make" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DCMAKE_CXX_COMPILER=g++
+env -u TMPDIR "$cmake" --build "$work/program" --config Release --target deb
 for deb in "$work/program/"*.deb; do
 	mv -f "$deb" "$out/"
 	echo "$me: wrote $out/${deb##*/}"

@@ -447,18 +447,19 @@ afresh)
 		stand_in "$fx/tools/$tool" "echo \"the builder's $tool ran\" >&2" 'exit 1'
 		cp "$fx/tools/$tool" "$gcc_dir/"
 	done
-	# afresh NAME ENV...: the package's tree $work/NAME, configured and built under env
-	# ENV...; the status in $ran, the messages in $work/err, the package in $deb.
+	# afresh NAME ENV...: the package's tree NAME, in a directory whose name holds a quote and a
+	# space, configured and built under env ENV...; the status in $ran, the messages in
+	# $work/err, the package in $deb.
 	afresh() {
-		name=$1
+		name=$1 tree="$work/it's a tree/$1"
 		shift
 		ran=0
 		{
-			env "$@" "$cmake" -S "$source" -B "$work/$name" -G "$generator" \
+			env "$@" "$cmake" -S "$source" -B "$tree" -G "$generator" \
 			    -DCMAKE_MAKE_PROGRAM="$make" -DTERNARY_SEARCH_DEB=ON &&
-			    env "$@" "$cmake" --build "$work/$name"
+			    env "$@" "$cmake" --build "$tree"
 		} >"$work/$name.out" 2>"$work/err" || ran=$?
-		deb=$(find "$work/$name" -maxdepth 1 -name '*.deb')
+		deb=$(find "$tree" -maxdepth 1 -name '*.deb')
 	}
 	afresh plain
 	if [ "$ran" != 0 ] || [ -z "$deb" ]; then
