@@ -4,7 +4,7 @@
 // and opens, in headless CHROMIUM, the page on each test number and each input of the file
 // INPUTS; the page's standard output, standard error and status must be what RUNNER gives
 // for PROGRAM, its charts one mark a step and the minimum the output ends with, or none for a
-// run that is not a whole trace, and it must raise and log no error.  The page of test 5 is
+// run that is not a whole trace, and it must raise and log no error.  The page of test 14 is
 // kept as the PNG SCREENSHOT.  Exits 1 on the first case that fails, saying why.
 'use strict';
 const { spawnSync } = require('child_process');
@@ -91,7 +91,7 @@ async function main() {
 			if (page.errors.length > 0) {
 				throw new Error(`on ${shown} the page said: ${page.errors.join('; ')}`);
 			}
-			if (input.toString() === '5') {
+			if (input.toString() === '14') {
 				await page.screenshot(screenshot);
 			}
 			console.log(`ok: ${shown}: status ${want.status}, ${stdout.length} bytes, ` +
@@ -107,7 +107,7 @@ async function main() {
 		console.log(`FAIL: ${failed}`);
 		process.exitCode = 1;
 	} else {
-		console.log(`ok: ${inputs.length} runs in Chromium as under node; the page of 5 in ${screenshot}`);
+		console.log(`ok: ${inputs.length} runs in Chromium as under node; the page of 14 in ${screenshot}`);
 	}
 }
 
