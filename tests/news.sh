@@ -12,10 +12,7 @@ reads() {
 	got=$("$cmake" -Dnews="$work/NEWS" -P "$script" 2>&1 | tr -s " \n" "  ") || :
 	case $got in
 	*"$1"*) echo "ok: $1" ;;
-	*)
-		echo "FAIL: wanted \"$1\", got: $got"
-		status=1
-		;;
+	*) failed "wanted \"$1\", got: $got" ;;
 	esac
 }
 head='ternary-search (1.2.0) unstable; urgency=medium'
