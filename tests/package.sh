@@ -438,15 +438,7 @@ afresh)
 	# packaged afresh, in a tree and an environment of its own.  Each variable here would
 	# stop or change a build that it reached.
 	command -v g++ >/dev/null 2>&1 || skip "no g++ here, which the package is built with"
-	fx=$work/builder
-	gcc_dir=$fx/gcc/$(g++ -dumpmachine)/$(g++ -dumpversion)
-	mkdir -p "$fx/include" "$fx/lib" "$fx/tools" "$gcc_dir"
-	echo "#error the builder's include path reached the compiler" >"$fx/include/cstdio"
-	echo "not an archive" | tee "$fx/lib/libstdc++.a" >"$fx/lib/libgcc.a"
-	for tool in cc1plus as collect2 ld; do
-		stand_in "$fx/tools/$tool" "echo \"the builder's $tool ran\" >&2" 'exit 1'
-		cp "$fx/tools/$tool" "$gcc_dir/"
-	done
+	sh "$(dirname "$0")/builder_env.sh" "$work/builder" >"$work/builder.env"
 	# afresh NAME ENV...: the package's tree NAME, in a directory whose name holds a quote and a
 	# space, configured and built under env ENV...; the status in $ran, the messages in
 	# $work/err, the package in $deb.
@@ -469,9 +461,12 @@ afresh)
 	grep -qx "deb-build.sh: wrote $deb" "$work/plain.out" ||
 	    failed "the build does not say where it wrote the package: $(tail -n 3 "$work/plain.out")"
 	plain=$deb
-	afresh hostile LD_RUN_PATH=/opt/modules/lib CPATH="$fx/include" \
-	    CPLUS_INCLUDE_PATH="$fx/include" LIBRARY_PATH="$fx/lib" GCC_EXEC_PREFIX="$fx/gcc/" \
-	    COMPILER_PATH="$fx/tools" CXXFLAGS=-O0 LDFLAGS=-Wl,-rpath,/opt/ldflags
+	# The builder's settings, a word each, as the positional parameters.
+	set --
+	while IFS= read -r setting; do
+		set -- "$@" "$setting"
+	done <"$work/builder.env"
+	afresh hostile "$@" LD_RUN_PATH=/opt/modules/lib CXXFLAGS=-O0 LDFLAGS=-Wl,-rpath,/opt/ldflags
 	if [ "$ran" != 0 ] || [ -z "$deb" ] || ! cmp -s "$plain" "$deb"; then
 		failed "the builder's environment reaches the package: status $ran:" \
 		    "$(cat "$work/err"; tail -n 5 "$work/hostile.out")"

@@ -31,8 +31,6 @@ function queryInput(search) {
 			if (raw[i] === '%' && /^[0-9A-Fa-f]{2}$/.test(hex)) {
 				out.push(parseInt(hex, 16));
 				i += 2;
-			} else if (raw[i] === '+') {
-				out.push(0x20);
 			} else {
 				out.push(...utf8.encode(raw[i]));
 			}
