@@ -56,10 +56,13 @@ declared() {
 	    sed -e "s/^build$/$(readme_packages 1)/" -e "s/^tests$/$(readme_packages 2)/" \
 	    -e "s/^wasi$/$(readme_packages 3)/" | tr -s ' ' '\n' | sort -u
 }
-# q COMMAND...: the external COMMAND, quiet unless it fails; its output in the file $log.
+# q COMMAND...: the external COMMAND, quiet unless it fails or CMake warns in it; its output in
+# the file $log.
 q() {
 	log=$(mktemp -p "$work")
 	"$@" >"$log" 2>&1 || { tail -n 100 "$log" >&2; fail "$*"; }
+	! grep -a -q '^CMake [A-Za-z ]*Warning' "$log" ||
+	    { grep -a -A 8 '^CMake [A-Za-z ]*Warning' "$log" >&2; fail "CMake warns in: $*"; }
 }
 # all_run SKIP COMMAND...: ctest or a workflow; every test runs and passes, but those whose
 # names match the pattern SKIP, which may be skipped.
@@ -87,22 +90,36 @@ tree() {
 	q cmake --build "$1"
 	tests "$1" "$2" "$3"
 }
-# runs DIR PROGRAM...: in DIR/N the output, messages and status of run N, for each test number
-# and each of tests/inputs (0x1A, Windows' end of text, among them), in DIR/full those of
-# a run whose output is /dev/full, and in DIR/rest those of a run on a seekable file larger
-# than stdio's buffers, then what the next reader of the file gets, in one line.
+# runs DIR PROGRAM...: in DIR/NAME the output, messages and status of the run on a pipe of
+# each input that tests/inputs.sh names (0x1A, Windows' end of text, among them), in DIR/full
+# those of a run whose output is /dev/full, and in DIR/rest those of a run on a seekable file
+# larger than stdio's buffers, then what the next reader of the file gets, in one line.
 runs() {
-	local n=0 input
-	mkdir "$1"
-	while IFS= read -r input; do
-		n=$((n + 1))
-		{ printf '%b' "$input" | "${@:2}" 2>&1 || printf '| status %s ' "$?"; } >"$1/$n"
-	done < <(seq 0 19; grep -v '^# ' tests/inputs)
+	local name names
+	mkdir "$1" "$1.inputs"
+	sh tests/inputs.sh "$1.inputs" >"$1.names" || fail "tests/inputs.sh"
+	mapfile -t names <"$1.names"
+	[ ${#names[@]} -gt 20 ] || fail "tests/inputs.sh names no case of tests/inputs"
+	for name in "${names[@]}"; do
+		# shellcheck disable=SC2002 # a pipe, not a file
+		{ cat "$1.inputs/$name" | "${@:2}" 2>&1 || printf '| status %s ' "$?"; } >"$1/$name"
+	done
 	# shellcheck disable=SC2069 # the messages kept, the output to the full device
 	{ printf 4 | "${@:2}" 2>&1 >/dev/full || printf '| status %s ' "$?"; } >"$1/full"
 	printf '7 rest %s' "$(seq -s ' ' 2000)" >"$1.input"
 	{ "${@:2}" 2>&1 || printf '| status %s ' "$?"; cat; } <"$1.input" >"$1/rest"
-	rm "$1.input"
+	rm -r "$1.input" "$1.inputs" "$1.names"
+}
+# same_runs WANT GOT WHAT: fails, naming WHAT, unless each run in the directory GOT is the same
+# bytes as WANT's; shows where the first that is not first differs, and names the others.
+same_runs() {
+	local run differing=()
+	for run in "$1"/*; do
+		cmp -s "$run" "$2/${run##*/}" || differing+=("${run##*/}")
+	done
+	[ ${#differing[@]} != 0 ] || return 0
+	sh tests/difference.sh "$1/${differing[0]}" "$2/${differing[0]}" >&2 || :
+	fail "$3: ${#differing[@]} runs differ: ${differing[*]}"
 }
 # background NAME COMMAND...: COMMAND in the background, in a process group of its own, its
 # output in $work/NAME.log; reap_later waits for all, noting and showing those that failed,

@@ -9,7 +9,9 @@
 # instruction count under callgrind and the peak resident memory of each,
 # and the difference: the program's own cost.  The inputs are tests 0, 5
 # and 14, and test 5 after 1 MiB of white space and after 1 MiB of leading
-# zeros.  Then each input's own instructions are compared with the peer's.
+# zeros.  The peer must first write the program's bytes on each of them and
+# on every test number, or nothing is measured.  Then each input's own
+# instructions are compared with the peer's.
 # The symbols each program imports are counted too: under -z now the
 # loader looks every one up at start.
 # Programs named as arguments are measured the same way, for comparison.
@@ -43,6 +45,17 @@ for t in 0 5 14; do
 done
 { head -c $mib /dev/zero | tr '\0' ' '; echo 5; } >"$bench/input-spaces"
 { head -c $mib /dev/zero | tr '\0' '0'; echo 5; } >"$bench/input-zeros"
+
+# The peer must do the program's work: the same bytes on every test number and every input.
+for t in $(seq 0 19) "${inputs[@]}"; do
+	[ -f "$bench/input-$t" ] || echo "$t" >"$bench/input-$t"
+	build/release/ternary-search <"$bench/input-$t" >"$bench/program.out"
+	"$peer" <"$bench/input-$t" >"$bench/peer.out"
+	if ! differ=$(cmp "$bench/program.out" "$bench/peer.out" 2>&1); then
+		echo "cost.sh: on input $t the peer does other work than the program: $differ" >&2
+		exit 1
+	fi
+done
 
 instructions() {
 	env -i "$(command -v valgrind)" --tool=callgrind \

@@ -56,9 +56,10 @@ esac
 # Its hours and minutes, from 1hh and 1mm, which no leading 0 makes octal.
 hours=${zone#?} minutes=${zone#???}
 offset=$(((${zone%????}1) * ((1${hours%??} - 100) * 3600 + (1$minutes - 100) * 60)))
+# A date without a weekday, which dpkg reads without a warning, has none to be wrong.
 day=$(date -u -d "@$((timestamp + offset))" +%a)
 case $date in
-"$day, "*) ;;
+"$day, "* | [0-9]*) ;;
 *) refuse "NEWS:${signed%%:*}: the date \"$date\" is a $(date -u -d "@$((timestamp + offset))" +%A):" \
 	"$write_date" ;;
 esac

@@ -6,7 +6,9 @@
 # among the program's closes (the loader's first) by tracing a run.
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
+arguments 1 PROGRAM "$@"
 program=$1
+fixture "$program"
 needs strace strace "a failing close is not tried"
 why=$(strace -qq -o /dev/null true 2>&1) ||
     skip "strace cannot trace a program here${why:+ ($why)}: a failing close is not tried"
@@ -16,7 +18,7 @@ ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 export ASAN_OPTIONS
 printf 5 | strace -qq -o "$work/trace" -e trace=close "$program" >/dev/null
 nth=$(grep -n -m 1 '^close(1)' "$work/trace" | cut -d: -f1)
-[ -n "$nth" ] || { failed "the program does not close standard output: $(cat "$work/trace")"; exit 1; }
+[ -n "$nth" ] || fatal "the program does not close standard output: $(cat "$work/trace")"
 ran=0
 printf 5 | strace -qq -o /dev/null -e trace=close -e "inject=close:error=EIO:when=$nth" \
     "$program" >"$work/out" 2>"$work/err" || ran=$?
@@ -27,4 +29,3 @@ fi
 # The write itself arrived: only the close failed.
 cmp -s "$work/want" "$work/out" || failed "the output is not the whole trace"
 [ $status != 0 ] || echo "ok: a close that fails is reported, with its reason"
-exit $status

@@ -15,7 +15,9 @@
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
 runner=dist tested=tarball.sh
+arguments 3 "TARBALL-SCRIPT SOURCE CMAKE" "$@"
 script=$1 source=$2 cmake=$3
+fixture "$script"
 needs git git "the tarball is not made"
 cdup=$(git -C "$source" rev-parse --show-cdup 2>/dev/null) || cdup=none
 [ -z "$cdup" ] || skip "$source is not the top of a git checkout"
@@ -45,8 +47,7 @@ same_tarball() {
 
 dist
 if [ "$ran" != 0 ] || [ "$built" != "$tarball" ]; then
-	failed "status $ran, built $built: $(cat "$work/err")"
-	exit 1
+	fatal "status $ran, built $built: $(cat "$work/err")"
 fi
 cp "$tarball" "$work/plain.tar.gz"
 members=$(tar -tzf "$tarball" | grep -v '/$')
@@ -181,4 +182,3 @@ full)
 
 *) no_part ;;
 esac
-exit $status

@@ -1,5 +1,6 @@
 # shellcheck shell=sh
-# harness.sh - sourced by the checks of the build: parts, skips, tools, failures, runs, a work directory
+# harness.sh - sourced by the checks of the build: parts, skips, tools, verdicts, runs, a work
+# directory
 # SPDX-License-Identifier: ISC
 #
 # A check is a script NAME.sh ARG..., which tests/CMakeLists.txt's check()
@@ -7,37 +8,85 @@
 # run of a check in parts, CHECK_SKIP, why the check does not apply to this
 # build, empty where it does, and SKIP_LOG, the file where ctest gathers
 # the reasons of its run's skips.  Sourcing this skips a check that does
-# not apply, and gives it $check, its name (NAME, or NAME_PART), $part,
-# $status, which failed() sets to 1, and $work, a directory of its own
-# that goes at its end, with what its tools leave in TMPDIR.
+# not apply, and gives it $check, its name (NAME, or NAME_PART), $part, and
+# $work, a directory of its own that goes at its end, with what its tools
+# leave in TMPDIR.
+#
+# The harness owns the verdict.  A check says each failure with failed, and
+# ends by reaching its last line, or at once with fatal or end_check; its
+# status is then 1 if anything failed, else 0.  A check that cannot be
+# judged, for want of an argument or a fixture or because a command stopped
+# it before its verdict, is broken: it says so in a line "ERROR: ..." and
+# ends with status 99, never 0 or 1.  A skip is status 77.
 # shellcheck disable=SC2034,SC2154 # set and read by the sourcing script
 set -eu
-part=${CHECK_PART-} status=0
+part=${CHECK_PART-} status=0 ending=
 check=$(basename "$0" .sh)${part:+_$part}
 # shellcheck source=../cmake/release.sh
 . "$(dirname "$0")/../cmake/release.sh"
 work_in "${TMPDIR:-/tmp}"
+# The end of every check: its work directory goes, and its status is its verdict.
+finish() {
+	ended=$?
+	rm -rf "$work"
+	if [ -z "$ending" ]; then
+		if [ "$ended" = 0 ]; then
+			ended=$status
+		else
+			echo "ERROR: $check stopped at status $ended of a command, before its verdict"
+			ended=99
+		fi
+	fi
+	exit "$ended"
+}
+trap finish EXIT
 # skip WHY: the check does not run here, saying why on its output and in the run's list.
 skip() {
 	echo "skipped: $*"
 	[ -z "${SKIP_LOG-}" ] || printf '%s: %s\n' "$check" "$*" >>"$SKIP_LOG"
+	ending=1
 	exit 77
 }
 [ -z "${CHECK_SKIP-}" ] || skip "$CHECK_SKIP"
-# needs TOOL PACKAGE [WHAT]: a skip unless TOOL is here, naming the Debian PACKAGE that has it
-# and WHAT goes untried without it.
-needs() {
-	command -v "$1" >/dev/null 2>&1 || skip "no $1 here (Debian's $2)${3:+: $3}"
-}
 # failed WHAT: the check fails, going on to say what else fails.
 failed() {
 	echo "FAIL: $*"
 	status=1
 }
-# no_part: the refusal of a part the check does not have.
+# end_check: the check ends here, with its verdict so far.
+end_check() {
+	ending=1
+	exit "$status"
+}
+# fatal WHAT: the check fails, and nothing after can be judged.
+fatal() {
+	failed "$@"
+	end_check
+}
+# broken WHAT: the check cannot be judged, for WHAT.
+broken() {
+	echo "ERROR: $check: $*"
+	ending=1
+	exit 99
+}
+# arguments COUNT USAGE ARG...: broken unless there are at least COUNT ARGs, saying USAGE.
+arguments() {
+	want=$1 usage=$2
+	shift 2
+	[ $# -ge "$want" ] || broken "usage: ${0##*/} $usage"
+}
+# fixture PATH: broken unless PATH is there.
+fixture() {
+	[ -e "$1" ] || broken "no $1"
+}
+# needs TOOL PACKAGE [WHAT]: a skip unless TOOL is here, naming the Debian PACKAGE that has it
+# and WHAT goes untried without it.
+needs() {
+	command -v "$1" >/dev/null 2>&1 || skip "no $1 here (Debian's $2)${3:+: $3}"
+}
+# no_part: the check has no part $part.
 no_part() {
-	echo "${0##*/}: no part $part" >&2
-	exit 2
+	broken "no part \"$part\""
 }
 # full_disk: $on_full, a script that runs a command where the directory $full is a full
 # tmpfs, or a skip where none can be mounted here, with the reason.

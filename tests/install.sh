@@ -4,6 +4,7 @@
 # SPDX-License-Identifier: ISC
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
+arguments 4 "CMAKE BUILD CONFIG PROGRAM" "$@"
 cmake=$1 build=$2 config=$3 program=$4
 prefix="$work/it's a prefix"
 "$cmake" --install "$build" --config "$config" --prefix "$prefix" >/dev/null
@@ -11,7 +12,8 @@ installed=$(cd "$prefix" && find . ! -type d | sort)
 if [ "$installed" != "./bin/$program
 ./share/doc/ternary-search/LICENSE
 ./share/man/man1/ternary-search.1.gz" ]; then
-	printf 'the install holds:\n%s\n' "$installed"
-	exit 1
+	failed "the install holds:
+$installed"
+else
+	echo "ok: the program, its page and its licence, and nothing else"
 fi
-echo "ok: the program, its page and its licence, and nothing else"

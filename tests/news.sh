@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: ISC
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
+arguments 2 "CMAKE NEWS-CMAKE" "$@"
 cmake=$1 script=$2
+fixture "$script"
 
 # reads WANTED NEWS-TEXT: configure's reading of NEWS-TEXT, or its refusal,
 # holds WANTED.
@@ -48,7 +50,7 @@ for trailer in "Tue, 01 Dec 2026 12:00:00 +0100  " "Tue, 1 Dec 2026 9:00:00 +010
 	if command -v dpkg-parsechangelog >/dev/null 2>&1; then
 		printf '%s\n' "$text" >"$work/NEWS"
 		warned=$(dpkg-parsechangelog -l "$work/NEWS" -S Date 2>&1 >/dev/null)
-		[ -z "$warned" ] || { echo "FAIL: dpkg warns of \"$trailer\": $warned"; status=1; }
+		[ -z "$warned" ] || failed "dpkg warns of \"$trailer\": $warned"
 	fi
 done
 reads "with a version of numbers and dots, not \"ternary-search (1.2.0-1~rc) unstable; urgency=medium\"" \
@@ -62,4 +64,3 @@ reads "NEWS's first entry must end with a line" "$head
   * An item.
 
  -- Ann Example <ann@example.org>  2026-12-01"
-exit $status

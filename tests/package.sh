@@ -29,7 +29,11 @@ runner=deb tested=deb.sh
 for tool in dpkg-deb dpkg-parsechangelog dpkg-architecture dpkg-gencontrol dpkg-shlibdeps; do
 	needs $tool dpkg-dev
 done
+arguments 16 "PROGRAM DEB-SCRIPT CMAKE STRIP BUILD CONFIG SOURCE PACKAGE SUMMARY MULTIARCH BINDIR
+    MANDIR SOURCE CMAKE GENERATOR MAKE [EMULATOR...]" "$@"
 program=$1 script=$2 cmake=$3 strip=$4 build=$5 config=$6 source=$7 package=$8 summary=$9
+fixture "$program"
+fixture "$script"
 shift 9
 multiarch=$1 bindir=$2 mandir=$3 build_bindir=$2 build_mandir=$3 generator=$6 make=$7
 shift 7
@@ -68,7 +72,7 @@ printf 'ISC License\n\nCopyright (c) 2026 Ann Example\n\nPermission is granted.\
 deb
 if [ "$ran" != 0 ] && grep -q 'C library, which is not installed' "$work/err"; then
 	refused "deb.sh: the $arch package is made from the $arch C library, which is not installed: dpkg --add-architecture $arch; apt-get update; apt-get install libc6:$arch"
-	[ $status = 0 ] || exit 1
+	[ $status = 0 ] || end_check
 	skip "no libc6:$arch here, the C library the $arch package is made from; the package step refuses, naming it"
 fi
 rm -f "$out/"*
@@ -89,7 +93,7 @@ contents)
 		[ "$times" = "$when" ] || failed "SOURCE_DATE_EPOCH=$epoch gave the times $times, not $when"
 		echo "ok: SOURCE_DATE_EPOCH=$epoch: every file at $when"
 	done
-	[ $status = 0 ] || exit 1
+	[ $status = 0 ] || end_check
 	cp "$deb" "$work/plain.deb"
 	deb=$work/plain.deb
 	root=$work/root
@@ -242,7 +246,7 @@ rounds)
 
 guards)
 	deb SOURCE_DATE_EPOCH=1900000000
-	[ "$ran" = 0 ] || { failed "status $ran: $(cat "$work/err")"; exit 1; }
+	[ "$ran" = 0 ] || fatal "status $ran: $(cat "$work/err")"
 	mv "$deb" "$work/plain.deb"
 	# same_package WHAT ENV...: the package built under ENV... is the plain one.
 	same_package() {
@@ -303,10 +307,10 @@ guards)
 		news "Ann Example <ann@example.org>  ${day%:*} 12:00:00 +0000" >"$src/NEWS"
 		refuses "NEWS:5: the date \"${day%:*} 12:00:00 +0000\" is no day of the calendar, which dpkg reads as ${day#*:} 12:00:00 +0000"
 	done
-	# A weekday that is not the date's, in the date's own zone, which may not be UTC's.
+	# A weekday that is not the date's, in the date's own zone, which may not be UTC's; none is none wrong.
 	for day in "Mon, 20 Dec 2026 12:00:00 +0000|Sunday" "Sun, 20 Dec 2026 23:30:00 -0100|" \
 	    "Mon, 21 Dec 2026 00:30:00 +0100|" "Sun, 21 Dec 2026 00:30:00 +0100|Monday" \
-	    "21 Dec 2026 12:00:00 +0000|Monday"; do
+	    "21 Dec 2026 12:00:00 +0000|" "20 Dec 2026 00:00:00 +0000|"; do
 		news "Ann Example <ann@example.org>  ${day%|*}" >"$src/NEWS"
 		if [ -n "${day#*|}" ]; then
 			refuses "NEWS:5: the date \"${day%|*}\" is a ${day#*|}: write it as date -R does"
@@ -437,7 +441,7 @@ afresh)
 	# The package as the package preset builds it: the program configured, built and
 	# packaged afresh, in a tree and an environment of its own.  Each variable here would
 	# stop or change a build that it reached.
-	command -v g++ >/dev/null 2>&1 || skip "no g++ here, which the package is built with"
+	needs g++ g++ "the package built afresh is not tried"
 	sh "$(dirname "$0")/builder_env.sh" "$work/builder" >"$work/builder.env"
 	# afresh NAME ENV...: the package's tree NAME, in a directory whose name holds a quote and a
 	# space, configured and built under env ENV...; the status in $ran, the messages in
@@ -455,8 +459,7 @@ afresh)
 	}
 	afresh plain
 	if [ "$ran" != 0 ] || [ -z "$deb" ]; then
-		failed "the package built afresh: status $ran: $(cat "$work/err" "$work/plain.out")"
-		exit 1
+		fatal "the package built afresh: status $ran: $(cat "$work/err" "$work/plain.out")"
 	fi
 	grep -qx "deb-build.sh: wrote $deb" "$work/plain.out" ||
 	    failed "the build does not say where it wrote the package: $(tail -n 3 "$work/plain.out")"
@@ -476,4 +479,3 @@ afresh)
 
 *) no_part ;;
 esac
-exit $status

@@ -362,7 +362,8 @@ run(const std::string &input, stream in = stream::normal,
 
 /*
  * A successful run: every step by the rule, the given figures, and the
- * result alone after the last step.
+ * result alone after the last step.  A test that runs many stops at the
+ * first that fails, so that a slip shows once.
  */
 void
 expect_run_of(
@@ -372,8 +373,8 @@ expect_run_of(
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.err, "");
 	trace t = parse_trace(r.out);
-	EXPECT_EQ(t.rest, std::to_string(e.result)) << r.out;
-	ASSERT_EQ(t.steps.size(), static_cast<size_t>(e.steps)) << r.out;
+	ASSERT_TRUE(steps_then(r.out, t, std::to_string(e.result)));
+	ASSERT_EQ(t.steps.size(), static_cast<size_t>(e.steps));
 	EXPECT_EQ(t.steps.back().lo, e.lo);
 	EXPECT_EQ(t.steps.back().hi, e.hi);
 	expect_by_rule(e.test_no, t, e.result);
@@ -396,6 +397,8 @@ TEST(Program, EveryTestFindsItsMinimum)
 	for (const expected_run &e : expected_runs) {
 		std::string input = std::to_string(e.test_no);
 		expect_run_of(run(input), e, input);
+		if (HasFailure())
+			return;
 	}
 }
 
@@ -406,7 +409,7 @@ TEST(Program, FirstStepOfTest0)
 	run_result r = run("0");
 
 	EXPECT_EQ(r.status, 0);
-	EXPECT_EQ(r.out.substr(0, first.size()), first);
+	EXPECT_TRUE(holds_at(r.out, 0, first));
 }
 
 TEST(Program, WholeOutputOfTheConstantTest)
@@ -419,10 +422,10 @@ TEST(Program, WholeOutputOfTheConstantTest)
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.out.size(), 503U);
-	EXPECT_EQ(r.out.substr(0, first.size()), first);
+	EXPECT_TRUE(holds_at(r.out, 0, first));
 	ASSERT_GE(r.out.size(), last_and_result.size());
-	EXPECT_EQ(r.out.substr(r.out.size() - last_and_result.size()),
-	    last_and_result);
+	EXPECT_TRUE(holds_at(r.out, r.out.size() - last_and_result.size(),
+	    last_and_result, true));
 }
 
 /*
@@ -506,6 +509,8 @@ TEST(Program, ReadsAsScanfWouldAndRefusesTheRest)
 		if (c.rest != nullptr) {
 			EXPECT_EQ(r.rest, c.rest);
 		}
+		if (HasFailure())
+			return;
 	}
 }
 
@@ -556,7 +561,9 @@ TEST(Program, EndsByTheSignalOrReportsARefusedWrite)
 			EXPECT_EQ(r.signal, 0);
 			expect_failure(r, c.err, false);
 		}
-		EXPECT_EQ(r.out, whole.substr(0, c.arrived));
+		EXPECT_TRUE(same_text(r.out, whole.substr(0, c.arrived)));
+		if (HasFailure())
+			return;
 	}
 	if (!have_full)
 		GTEST_SKIP() << "no /dev/full here: its row was not run";
@@ -601,10 +608,12 @@ TEST(Program, IgnoresItsArguments)
 		    run("7 rest", stream::normal, stream::normal, args);
 		EXPECT_EQ(r.status, 0);
 		EXPECT_EQ(r.err, "");
-		EXPECT_EQ(r.out, plain.out);
+		EXPECT_TRUE(same_text(r.out, plain.out));
 		EXPECT_EQ(r.rest, " rest");
 		expect_failure(run("25", stream::normal, stream::normal, args),
 		    "test number 25 is out of range 0-19");
+		if (HasFailure())
+			return;
 	}
 }
 

@@ -112,11 +112,13 @@ TEST(Search, EachTestFollowsTheRuleToItsMinimum)
 		EXPECT_EQ(t.spent, e.calls);
 		EXPECT_EQ(t.best, e.result);
 		trace tr = parse_trace(t.out);
-		EXPECT_EQ(tr.rest, "");
+		ASSERT_TRUE(steps_then(t.out, tr, ""));
 		expect_by_rule(e.test_no, tr, t.best);
 		ASSERT_EQ(tr.steps.size(), static_cast<size_t>(e.steps));
 		EXPECT_EQ(tr.steps.back().lo, e.lo);
 		EXPECT_EQ(tr.steps.back().hi, e.hi);
+		if (HasFailure())
+			return;
 	}
 }
 
@@ -131,8 +133,10 @@ TEST(Search, AsksForM1ThenM2)
 		SCOPED_TRACE("test " + std::to_string(e.test_no));
 		traced t = run_search(e.test_no, 0);
 		trace tr = parse_trace(t.out);
-		EXPECT_EQ(tr.rest, "");
+		ASSERT_TRUE(steps_then(t.out, tr, ""));
 		expect_by_rule(e.test_no, tr, t.best, 0);
+		if (HasFailure())
+			return;
 		ASSERT_FALSE(tr.steps.empty());
 		const step &last = tr.steps.back();
 		EXPECT_EQ(t.spent,
@@ -145,7 +149,7 @@ TEST(Search, AsksForM1ThenM2)
 	traced t = run_search(0, 0);
 	const std::string first = "2222222211111112\n0 \n"
 				  "-33333334\n33333333 -33333334 100000000\n\n";
-	EXPECT_EQ(t.out.substr(0, first.size()), first);
+	EXPECT_TRUE(holds_at(t.out, 0, first));
 }
 
 } // namespace

@@ -6,7 +6,63 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
+
+constexpr size_t npos = std::string::npos;
+
+/* The line of text from pos to its newline, its invisible bytes escaped, in
+ * quotes. */
+std::string
+shown_line(const std::string &text, size_t pos)
+{
+	std::string s = "\"";
+	size_t end = std::min(text.find('\n', pos), text.size() - 1);
+	for (size_t i = pos; i < text.size() && i <= end && s.size() < 160;
+	     i++) {
+		auto c = static_cast<unsigned char>(text[i]);
+		if (c == '\n') {
+			s += "\\n";
+		} else if (c == '\t') {
+			s += "\\t";
+		} else if (c == '\\' || c == '"') {
+			s += '\\';
+			s += static_cast<char>(c);
+		} else if (c < 0x20 || c >= 0x7f) {
+			char hex[5];
+			std::snprintf(hex, sizeof hex, "\\x%02x", c);
+			s += hex;
+		} else {
+			s += static_cast<char>(c);
+		}
+	}
+	if (pos >= text.size())
+		return "(the end)";
+	return s + "\"";
+}
+
+/* Where the byte at pos stands: its line, and the step whose five lines hold
+ * it. */
+std::string
+place(const std::string &text, size_t pos)
+{
+	size_t line = 1 +
+	    static_cast<size_t>(std::count(text.begin(),
+		text.begin() + static_cast<long>(std::min(pos, text.size())),
+		'\n'));
+	return "line " + std::to_string(line) + " (step " +
+	    std::to_string((line - 1) / 5 + 1) + "'s line " +
+	    std::to_string((line - 1) % 5 + 1) + " of 5, or the result)";
+}
+
+size_t
+line_start(const std::string &text, size_t pos)
+{
+	size_t nl = pos == 0 ? npos : text.rfind('\n', pos - 1);
+	return nl == npos ? 0 : nl + 1;
+}
 
 /*
  * Takes a number at s[pos] as "%lld" writes it (no plus sign, no leading
@@ -69,13 +125,63 @@ parse_trace(const std::string &out)
 			take_number(out, at, s.m2) && take_text(out, at, " ") &&
 			take_number(out, at, s.lo) && take_text(out, at, " ") &&
 			take_number(out, at, s.hi) &&
-			take_text(out, at, "\n\n")))
+			take_text(out, at, "\n\n"))) {
+			t.stop = at;
 			break;
+		}
 		t.steps.push_back(s);
 		pos = at;
 	}
 	t.rest = out.substr(pos);
 	return t;
+}
+
+testing::AssertionResult
+steps_then(const std::string &out, const trace &t, const std::string &rest)
+{
+	if (t.rest == rest)
+		return testing::AssertionSuccess();
+	/* What follows the result, where it stands after the steps, or else the
+	 * line the format fails in. */
+	size_t at = out.size() - t.rest.size();
+	if (!rest.empty() && t.rest.compare(0, rest.size(), rest) == 0 &&
+	    t.stop <= at + rest.size())
+		at += rest.size();
+	else
+		at = line_start(out, std::min(t.stop, out.size()));
+	return testing::AssertionFailure()
+	    << "after " << t.steps.size() << " whole steps, at "
+	    << place(out, at) << ", the output is not a step "
+	    << "\"%lld\\n%lld \\n%lld\\n%lld %lld %lld\\n\\n\" nor the end \""
+	    << rest << "\": " << shown_line(out, at);
+}
+
+testing::AssertionResult
+same_text(const std::string &got, const std::string &want)
+{
+	return holds_at(got, 0, want, true);
+}
+
+testing::AssertionResult
+holds_at(
+    const std::string &out, size_t from, const std::string &want, bool whole)
+{
+	size_t end =
+	    whole ? out.size() : std::min(out.size(), from + want.size());
+	if (from <= out.size() && out.compare(from, end - from, want) == 0)
+		return testing::AssertionSuccess();
+	from = std::min(from, out.size());
+	size_t i = from;
+	while (i < end && i - from < want.size() && out[i] == want[i - from])
+		i++;
+	/* Both lines from the start of the one that differs, in out and in
+	 * want. */
+	size_t at = line_start(out, i);
+	size_t want_at = at < from ? 0 : line_start(want, at - from);
+	return testing::AssertionFailure()
+	    << "the output differs at byte " << i + 1 << ", " << place(out, i)
+	    << ":\n  wanted " << shown_line(want, want_at) << "\n  got    "
+	    << shown_line(out, std::max(at, from));
 }
 
 void
@@ -91,19 +197,30 @@ expect_by_rule(int idx, const trace &t, long long result, int budget)
 
 	for (size_t n = 0; n < t.steps.size(); n++) {
 		const step &s = t.steps[n];
-		SCOPED_TRACE("step " + std::to_string(n + 1));
 		ASSERT_GT(hi - lo, 3)
-		    << "a step after the interval " << lo << ".." << hi;
+		    << "step " << n + 1 << " comes after the interval " << lo
+		    << ".." << hi;
 		long long d = hi - lo;
-		EXPECT_EQ(s.m1, lo + d / 3);
-		EXPECT_EQ(s.m2, lo + 2 * d / 3);
-		long long v1 = answer(s.m1);
-		long long v2 = answer(s.m2);
-		EXPECT_EQ(s.f1, v1);
-		EXPECT_EQ(s.f2, v2);
+		long long v1 = answer(lo + d / 3);
+		long long v2 = answer(lo + 2 * d / 3);
 		/* Equal values move both ends. */
-		EXPECT_EQ(s.lo, v1 < v2 ? lo : s.m1);
-		EXPECT_EQ(s.hi, v2 < v1 ? hi : s.m2);
+		const step want = { v1, v2, lo + d / 3, lo + 2 * d / 3,
+			v1 < v2 ? lo : lo + d / 3,
+			v2 < v1 ? hi : lo + 2 * d / 3 };
+		const char *const names[] = { "m1", "m2", "f1", "f2", "lo",
+			"hi" };
+		const long long got[] = { s.m1, s.m2, s.f1, s.f2, s.lo, s.hi };
+		const long long wanted[] = { want.m1, want.m2, want.f1, want.f2,
+			want.lo, want.hi };
+		for (size_t k = 0; k < 6; k++)
+			ASSERT_EQ(got[k], wanted[k])
+			    << "step " << n + 1 << " (lines " << 5 * n + 1
+			    << "-" << 5 * n + 5 << ") writes " << names[k]
+			    << " " << got[k] << " where the interval " << lo
+			    << ".." << hi << " gives " << wanted[k] << ": f1 "
+			    << s.f1 << ", f2 " << s.f2 << ", m1 " << s.m1
+			    << ", m2 " << s.m2 << ", lo " << s.lo << ", hi "
+			    << s.hi;
 		lo = s.lo;
 		hi = s.hi;
 	}

@@ -3,10 +3,12 @@
 # SPDX-License-Identifier: ISC
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
+arguments 1 PROGRAM "$@"
+fixture "$1"
 locking=$(readelf -W --dyn-syms "$1" | awk '{ sub(/@.*/, "", $8); print $8 }' |
     { grep -Ex 'getc|fgetc|_IO_getc|getchar' || :; } | paste -sd ' ')
 if [ -n "$locking" ]; then
-	echo "reads with the locking $locking"
-	exit 1
+	failed "reads with the locking $locking"
+else
+	echo "ok: no locking getc, fgetc or getchar"
 fi
-echo "ok: no locking getc, fgetc or getchar"
