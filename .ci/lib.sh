@@ -18,11 +18,16 @@ fail() {
 }
 trap 'fail "status $? of: $BASH_COMMAND"' ERR
 # What the script makes, and what its tools leave in TMPDIR, goes at its end, with its
-# background jobs; HUP, INT and TERM end it as 128 + the signal, saying so.
+# background jobs; HUP, INT and TERM end it as 128 + the signal, saying so.  A leg that would
+# pass fails if anything is left in TMPDIR: no test may leave a file behind.
 work=$(mktemp -d) jobs=() names=() failed=()
 cleanup() {
-	local job n=0
+	local ended=$? job n=0 left
 	trap - ERR
+	if [ "$ended" = 0 ] && [ "$leg" != CI ]; then
+		left=$(ls -A "$TMPDIR" | paste -sd ' ')
+		[ -z "$left" ] || { echo "FAILED in $leg on $release: left in TMPDIR: $left" >&2; ended=1; }
+	fi
 	for job in "${jobs[@]}"; do kill -TERM -- "-$job" 2>/dev/null || :; done
 	for job in "${jobs[@]}"; do
 		while kill -0 -- "-$job" 2>/dev/null && [ $((n += 1)) -le 20 ]; do sleep 0.1; done
@@ -33,6 +38,7 @@ cleanup() {
 	find "$work" -mindepth 3 -maxdepth 3 -print0 2>/dev/null |
 	    xargs -0 -r -n 64 -P "$parallel" rm -rf --one-file-system 2>/dev/null || :
 	rm -rf --one-file-system "$work"
+	exit "$ended"
 }
 trap cleanup EXIT
 for signal in HUP INT TERM; do

@@ -15,6 +15,7 @@ shift
 for tool in dpkg-architecture dpkg-parsechangelog dpkg-shlibdeps dpkg-gencontrol; do
 	command -v $tool >/dev/null || refuse "$tool is needed: apt-get install dpkg-dev"
 done
+command -v readelf >/dev/null || refuse "readelf is needed: apt-get install binutils"
 # An install directory that climbs, or is absolute outside /usr, would be written outside the
 # staging tree.
 for dir; do
@@ -125,6 +126,11 @@ gzip -9n <"$news" >"$doc/changelog.gz"
 # dh_fixperms, then dh_strip, as Debian strips a program:
 chmod -R go=rX,u+rw,a-s "$root"
 debian_strip "$strip" "$root/usr/bin/$package"
+# No package of a program without Debian's default hardening, which a probe misread at
+# configure (on a disk full for a moment, say) would leave out.
+missing=$(unhardened "$root/usr/bin/$package")
+[ -z "$missing" ] || refuse "the program lacks Debian's default hardening:" \
+    "$(printf '%s\n' "$missing" | paste -sd ';' | sed 's/;/; /g')"
 cp "$news" "$work/debian/changelog"
 # dpkg-gencontrol substitutes its variables, ${Arch} and the like, in every field: each $ of
 # the sources' own text is written as its escape, ${}, which it turns back into $.

@@ -3,8 +3,7 @@
 # In the package's tree (TERNARY_SEARCH_DEB), deb-build.sh configures, builds and packages the
 # program in a tree of its own, in an environment of its own, whatever this one holds.
 set(deb_build_script "${CMAKE_CURRENT_LIST_DIR}/deb-build.sh")
-set(deb_build_args "${PROJECT_SOURCE_DIR}" "${CMAKE_COMMAND}" "${CMAKE_GENERATOR}"
-	"${CMAKE_MAKE_PROGRAM}")
+set(deb_build_args "${PROJECT_SOURCE_DIR}" "${CMAKE_COMMAND}")
 if(TERNARY_SEARCH_DEB)
 	add_custom_target(deb ALL COMMAND sh "${deb_build_script}" "${PROJECT_BINARY_DIR}"
 		${deb_build_args} COMMENT "Building the Debian package afresh" VERBATIM)

@@ -28,6 +28,26 @@ debian_strip() {
 	shift
 	"$strip" --remove-section=.comment --remove-section=.note "$@"
 }
+# unhardened PROGRAM: each part of Debian's default hardening that the ELF PROGRAM lacks, a
+# line each, or nothing where it has them all: the printf family fortified, read-only
+# relocations, a position-independent executable, every symbol bound at start, and the stack
+# protector.
+unhardened() {
+	elf=$(readelf -W -h -l -d --dyn-syms "$1") || {
+		echo "readelf cannot read $1"
+		return
+	}
+	! printf '%s\n' "$elf" | grep -Eq ' (v?s?n?printf|v?fprintf)(@|$)' ||
+	    echo "fortified calls (it calls the printf family unchecked)"
+	printf '%s\n' "$elf" | grep -q 'GNU_RELRO' ||
+	    echo "read-only relocations (a GNU_RELRO segment)"
+	printf '%s\n' "$elf" | grep -Eq 'Type: +DYN' ||
+	    echo "a position-independent executable (type DYN)"
+	printf '%s\n' "$elf" | grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).* NOW' ||
+	    echo "symbols bound at start (BIND_NOW)"
+	printf '%s\n' "$elf" | grep -q ' __stack_chk_fail' ||
+	    echo "the stack protector (__stack_chk_fail)"
+}
 # work_in DIR: $work, a new directory in DIR, and TMPDIR there, which go when the script
 # ends, by HUP, INT or TERM too (128 + the signal).
 work_in() {

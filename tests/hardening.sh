@@ -1,20 +1,15 @@
 #!/bin/sh
-# hardening.sh PROGRAM - fails unless PROGRAM shows the release hardening
+# hardening.sh PROGRAM - fails unless PROGRAM shows Debian's default hardening
 # SPDX-License-Identifier: ISC
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
 arguments 1 PROGRAM "$@"
-program=$1
-fixture "$program"
-# holds WHAT READELF-OPTION PATTERN: readelf's view of the program holds PATTERN.
-holds() {
-	if readelf -W "$2" "$program" | grep -Eq "$3"; then
-		echo "ok: $1"
-	else
-		failed "missing: $1"
-	fi
-}
-holds "fortified vfprintf (__vfprintf_chk)" --dyn-syms ' __vfprintf_chk'
-holds "read-only relocations (a GNU_RELRO segment)" -l GNU_RELRO
-holds "position-independent executable (type DYN)" -h 'Type: +DYN'
-holds "symbols bound at start (BIND_NOW)" -d '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).* NOW'
+fixture "$1"
+needs readelf binutils "the hardening is not read"
+missing=$(unhardened "$1")
+if [ -n "$missing" ]; then
+	failed "the program lacks: $(printf '%s\n' "$missing" | paste -sd ';' | sed 's/;/; /g')"
+else
+	echo "ok: fortified, read-only relocations, position-independent, bound at start," \
+	    "stack protector"
+fi

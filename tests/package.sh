@@ -391,6 +391,22 @@ EOF
 	done
 	cp "$work/LICENSE" "$src/LICENSE"
 
+	# A program without a part of the hardening, as readelf shows it, is not packaged.
+	# shellcheck disable=SC2016 # for the stand-in
+	stand_in "$work/bin/readelf" 'PATH=${PATH#*:} readelf "$@" | sed -f "${0%/*}/../readelf.sed"'
+	while IFS='|' read -r edit lacks; do
+		printf '%s\n' "$edit" >"$work/readelf.sed"
+		refuses "the program lacks Debian's default hardening: $lacks" PATH="$work/bin:$PATH"
+	done <<'EOF'
+/BIND_NOW/d;/ NOW/d|symbols bound at start (BIND_NOW)
+/__stack_chk_fail/d|the stack protector (__stack_chk_fail)
+/GNU_RELRO/d|read-only relocations (a GNU_RELRO segment)
+s/DYN (/EXEC (/|a position-independent executable (type DYN)
+s/__vfprintf_chk/vfprintf/|fortified calls (it calls the printf family unchecked)
+/GNU_RELRO/d;s/__vfprintf_chk/vfprintf/|fortified calls (it calls the printf family unchecked); read-only relocations (a GNU_RELRO segment)
+EOF
+	rm "$work/bin/readelf"
+
 	# Without dpkg-dev's tools, the package step names the package.  The PATH is made of
 	# /usr/bin and /bin, which merged /usr makes one, with a dangling link there too.
 	mkdir "$work/no-dev" "$work/dangling"
@@ -444,15 +460,16 @@ afresh)
 	needs g++ g++ "the package built afresh is not tried"
 	sh "$(dirname "$0")/builder_env.sh" "$work/builder" >"$work/builder.env"
 	# afresh NAME ENV...: the package's tree NAME, in a directory whose name holds a quote and a
-	# space, configured and built under env ENV...; the status in $ran, the messages in
-	# $work/err, the package in $deb.
+	# space, configured with the make program $tree_make and built under env ENV...; the status
+	# in $ran, the messages in $work/err, the package in $deb.
+	tree_make=$make
 	afresh() {
 		name=$1 tree="$work/it's a tree/$1"
 		shift
 		ran=0
 		{
 			env "$@" "$cmake" -S "$source" -B "$tree" -G "$generator" \
-			    -DCMAKE_MAKE_PROGRAM="$make" -DTERNARY_SEARCH_DEB=ON &&
+			    -DCMAKE_MAKE_PROGRAM="$tree_make" -DTERNARY_SEARCH_DEB=ON &&
 			    env "$@" "$cmake" --build "$tree"
 		} >"$work/$name.out" 2>"$work/err" || ran=$?
 		deb=$(find "$tree" -maxdepth 1 -name '*.deb')
@@ -474,7 +491,17 @@ afresh)
 		failed "the builder's environment reaches the package: status $ran:" \
 		    "$(cat "$work/err"; tail -n 5 "$work/hostile.out")"
 	fi
-	[ $status != 0 ] || echo "ok: the package built afresh is the same under the builder's LD_RUN_PATH, CPATH, CPLUS_INCLUDE_PATH, LIBRARY_PATH, GCC_EXEC_PREFIX, COMPILER_PATH, CXXFLAGS and LDFLAGS"
+	# The outer tree's make program, which sets a variable of its own, reaches nothing inside.
+	stand_in "$work/make" 'LD_RUN_PATH=/builder/rpath CXXFLAGS=-O0 \' "    exec '$make' \"\$@\""
+	tree_make=$work/make
+	afresh wrapped
+	if [ "$ran" != 0 ] || [ -z "$deb" ] || ! cmp -s "$plain" "$deb"; then
+		failed "the outer tree's make program reaches the package: status $ran:" \
+		    "$(cat "$work/err"; tail -n 5 "$work/wrapped.out")"
+	fi
+	[ $status != 0 ] || echo "ok: the package built afresh is the same under the builder's" \
+	    "LD_RUN_PATH, CPATH, CPLUS_INCLUDE_PATH, LIBRARY_PATH, GCC_EXEC_PREFIX, COMPILER_PATH," \
+	    "CXXFLAGS and LDFLAGS, and a make program of its that sets them"
 	;;
 
 *) no_part ;;

@@ -1,8 +1,8 @@
 // web.js - the page's runs in Chromium, byte for byte those of the node runner on the same program
 // SPDX-License-Identifier: ISC
-// node web.js CHROMIUM WEB-DIR RUNNER PROGRAM INPUTS SCREENSHOT: serves WEB-DIR on 127.0.0.1
-// and opens, in headless CHROMIUM, the page on each test number and each input of the file
-// INPUTS; the page's standard output, standard error and status must be what RUNNER gives
+// node web.js CHROMIUM WEB-DIR RUNNER PROGRAM SCREENSHOT DIR NAMES: serves WEB-DIR on 127.0.0.1
+// and opens, in headless CHROMIUM, the page on each input DIR/NAME for each NAME, a line of the
+// file NAMES; the page's standard output, standard error and status must be what RUNNER gives
 // for PROGRAM, its charts one mark a step and the minimum the output ends with, or none for a
 // run that is not a whole trace, and it must raise and log no error.  The page of test 14 is
 // kept as the PNG SCREENSHOT.  Exits 1 on the first case that fails, saying why.
@@ -11,36 +11,29 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const { serve, launch, until } = require('./browser.js');
 
-const [chromium, dir, runner, program, inputsFile, screenshot] = process.argv.slice(2);
+const [chromium, dir, runner, program, screenshot, inputsDir, namesFile] = process.argv.slice(2);
 
-// unescape(line): the bytes of a line of INPUTS, with printf's \n, \t and \xHH.
-function unescape(line) {
-	const bytes = [];
-	for (let i = 0; i < line.length; i++) {
-		if (line[i] === '\\' && line[i + 1] === 'n') {
-			bytes.push(10);
-			i++;
-		} else if (line[i] === '\\' && line[i + 1] === 't') {
-			bytes.push(9);
-			i++;
-		} else if (line[i] === '\\' && line[i + 1] === 'x') {
-			bytes.push(parseInt(line.slice(i + 2, i + 4), 16));
-			i += 3;
-		} else {
-			bytes.push(line.charCodeAt(i));
-		}
-	}
-	return Buffer.from(bytes);
+const names = fs.readFileSync(namesFile, 'utf8').split('\n').slice(0, -1);
+const inputs = names.map((name) => fs.readFileSync(`${inputsDir}/${name}`));
+
+// shownLine(text, at): the line of text that holds the index at, invisible bytes escaped.
+function shownLine(text, at) {
+	const start = text.lastIndexOf('\n', at - 1) + 1;
+	const end = text.indexOf('\n', at);
+	return JSON.stringify(text.slice(start, end < 0 ? text.length : end + 1).slice(0, 160));
 }
 
-const inputs = [];
-for (let n = 0; n < 20; n++) {
-	inputs.push(Buffer.from(String(n)));
-}
-for (const line of fs.readFileSync(inputsFile, 'latin1').split('\n').slice(0, -1)) {
-	if (!line.startsWith('# ')) {
-		inputs.push(unescape(line));
+// difference(got, want): where the text got first differs from want, by byte, line and
+// step, with that line from each.
+function difference(got, want) {
+	let i = 0;
+	while (i < got.length && i < want.length && got[i] === want[i]) {
+		i++;
 	}
+	const line = got.slice(0, i).split('\n').length;
+	return `byte ${i + 1}, line ${line} (step ${Math.floor((line - 1) / 5) + 1}'s line ` +
+		`${(line - 1) % 5 + 1} of 5, or the result): wanted ${shownLine(want, i)}, ` +
+		`got ${shownLine(got, i)}`;
 }
 
 // The page's findings on its run, as plain values.
@@ -61,8 +54,8 @@ async function main() {
 	const page = await launch(chromium);
 	let failed = '';
 	try {
-		for (const input of inputs) {
-			const shown = JSON.stringify(input.toString('latin1'));
+		for (const [n, input] of inputs.entries()) {
+			const shown = `${names[n]} ${JSON.stringify(input.toString('latin1'))}`;
 			const want = spawnSync(process.execPath, [runner, program], { input });
 			const stdout = want.stdout.toString('latin1');
 			const query = '?stdin=' + [...input].map((b) => '%' + b.toString(16).padStart(2, '0'))
@@ -83,6 +76,10 @@ async function main() {
 				minimum: want.status === 0 ? [result] : [],
 			};
 			for (const key of Object.keys(expected)) {
+				if (typeof expected[key] === 'string' && got[key] !== expected[key]) {
+					throw new Error(`on ${shown} the page's ${key} differs at ` +
+						difference(got[key], expected[key]));
+				}
 				if (JSON.stringify(got[key]) !== JSON.stringify(expected[key])) {
 					throw new Error(`on ${shown} the page's ${key} is ${JSON.stringify(got[key])}, ` +
 						`not ${JSON.stringify(expected[key])}`);
@@ -91,7 +88,7 @@ async function main() {
 			if (page.errors.length > 0) {
 				throw new Error(`on ${shown} the page said: ${page.errors.join('; ')}`);
 			}
-			if (input.toString() === '14') {
+			if (names[n] === 'test-14') {
 				await page.screenshot(screenshot);
 			}
 			console.log(`ok: ${shown}: status ${want.status}, ${stdout.length} bytes, ` +

@@ -1,9 +1,16 @@
 #!/bin/sh
-# web.sh CHROMIUM NODE WEB-DIR RUNNER PROGRAM INPUTS SCREENSHOT - the page's runs in Chromium
+# web.sh CHROMIUM NODE WEB-DIR RUNNER PROGRAM SCREENSHOT - the page's runs in Chromium
 # SPDX-License-Identifier: ISC
-# web.js says what it checks.
+# web.js says what it checks; the inputs are those inputs.sh writes.
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
+arguments 6 "CHROMIUM NODE WEB-DIR RUNNER PROGRAM SCREENSHOT" "$@"
 chromium=$1 node=$2
 shift 2
-exec "$node" "$(dirname "$0")/web.js" "$chromium" "$@"
+for f in "$chromium" "$node" "$1" "$2" "$3"; do
+	fixture "$f"
+done
+mkdir "$work/inputs"
+sh "$(dirname "$0")/inputs.sh" "$work/inputs" >"$work/names" || broken "inputs.sh failed"
+"$node" "$(dirname "$0")/web.js" "$chromium" "$@" "$work/inputs" "$work/names" ||
+    failed "the page's runs in Chromium"
