@@ -25,7 +25,7 @@ cleanup() {
 	local ended=$? job n=0 left
 	trap - ERR
 	if [ "$ended" = 0 ] && [ "$leg" != CI ]; then
-		left=$(ls -A "$TMPDIR" | paste -sd ' ')
+		left=$(find "$TMPDIR" -mindepth 1 -maxdepth 1 -printf '%f ')
 		[ -z "$left" ] || { echo "FAILED in $leg on $release: left in TMPDIR: $left" >&2; ended=1; }
 	fi
 	for job in "${jobs[@]}"; do kill -TERM -- "-$job" 2>/dev/null || :; done
@@ -48,19 +48,38 @@ done
 chmod 755 "$work" && mkdir -m 1777 "$work/tmp" && export TMPDIR=$work/tmp
 # shellcheck source=cmake/release.sh # for installed
 . cmake/release.sh
+# Every list CI derives is read in a step whose status is checked, and none may be empty: a
+# list that cannot be read or says nothing fails CI, naming it, rather than run nothing.
 # readme_packages N: the packages of the Nth "apt-get install" of README.md, which tells users
 # what builds and tests the project.
 readme_packages() {
-	sed -e ':more' -e '/\\$/{N;s/\\\n//;b more' -e '}' README.md |
-	    sed -n 's/^ *apt-get install //p' | sed -n "$1p"
+	local lines words
+	lines=$(sed -e ':more' -e '/\\$/{N;s/\\\n//;b more' -e '}' README.md |
+	    sed -n 's/^ *apt-get install //p') || fail "cannot read README.md's apt-get lines"
+	words=$(printf '%s\n' "$lines" | sed -n "$1p")
+	[ -n "$words" ] || fail "README.md has no apt-get install line $1"
+	printf '%s\n' "$words"
 }
-# declared LEG WHAT N: the words of LEG's lines "# Debian WHAT: ..." and "# Debian N WHAT: ...",
-# where build, tests and wasi stand for README's packages that build the project, test it
-# and build it for WebAssembly.
+# declared VAR LEG WHAT N: the array VAR, the words of LEG's lines "# Debian WHAT: ..." and
+# "# Debian N WHAT: ...", where build, tests and wasi stand for README's packages that build
+# the project, test it, build it for WebAssembly and show its web page.
 declared() {
-	sed -n "s/^# Debian \($3 \)\{0,1\}$2: //p" ".ci/$1" | tr ' ' '\n' |
-	    sed -e "s/^build$/$(readme_packages 1)/" -e "s/^tests$/$(readme_packages 2)/" \
-	    -e "s/^wasi$/$(readme_packages 3)/" | tr -s ' ' '\n' | sort -u
+	local -n words=$1
+	local lines word split
+	lines=$(sed -n "s/^# Debian \($4 \)\{0,1\}$3: //p" ".ci/$2") || fail "cannot read .ci/$2"
+	words=()
+	for word in $lines; do
+		case $word in
+		build) word=$(readme_packages 1) ;;
+		tests) word=$(readme_packages 2) ;;
+		wasi) word=$(readme_packages 3) ;;
+		browser) word=$(readme_packages 4) ;;
+		esac
+		read -r -a split <<<"$word"
+		words+=("${split[@]}")
+	done
+	[ ${#words[@]} != 0 ] || fail "no $3 for Debian $4 in .ci/$2: its lines \"# Debian $3: ...\""
+	mapfile -t words < <(printf '%s\n' "${words[@]}" | sort -u)
 }
 # q COMMAND...: the external COMMAND, quiet unless it fails or CMake warns in it; its output in
 # the file $log.

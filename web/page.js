@@ -105,7 +105,8 @@ const log10 = (n) => Math.log10(Number(n));
 const W = 640;
 const PAD = 48;
 
-// widths(steps): the interval's width after each step, on a log scale.
+// widths(steps, bytes, result): the interval's width after each step, on a log scale, its
+// words naming the output's size in bytes and the minimum, result.
 function widths(steps, bytes, result) {
 	const h = 200;
 	const top = log10(RANGE[1] - RANGE[0]);
@@ -122,7 +123,7 @@ function widths(steps, bytes, result) {
 		svg.append(mark(el('circle', { cx: x(i + 1), cy: y(w > 0n ? w : 1n), r: 3 }),
 			`step ${i + 1}: [${s.lo}, ${s.hi}], ${w} wide`));
 	});
-	svg.append(el('text', { x: W / 2, y: h + 28, class: 'tick middle' }, 'step'));
+	svg.append(el('text', { x: W / 2, y: h + 28, class: 'tick centred' }, 'step'));
 	const last = steps.length ? steps[steps.length - 1] : { lo: RANGE[0], hi: RANGE[1] };
 	return chart('Interval width by step (log scale)',
 		`${steps.length} steps, ${bytes} bytes: from ${RANGE[1] - RANGE[0]} wide to ` +
@@ -180,11 +181,11 @@ function values(steps, result) {
 			class: 'f2' }));
 		svg.append(mark(g, `step ${i + 1}: f(${s.m1}) = ${s.f1}, f(${s.m2}) = ${s.f2}`));
 	});
-	const summary = chart('The function at the probes, above the minimum (log scale)',
+	const figure = chart('The function at the probes, above the minimum (log scale)',
 		`${steps.length} steps; circles f(m1), squares f(m2); the minimum found is ${result}.`,
 		svg);
-	summary.dataset.minimum = String(result);
-	return summary;
+	figure.dataset.minimum = String(result);
+	return figure;
 }
 
 // show(out, err, status): the run as the program wrote it, and its charts where the output is

@@ -1,5 +1,5 @@
 #!/bin/sh
-# page.sh PAGE - the manual page as mandoc reads it: nothing to warn of
+# manual.sh PAGE - the manual page as mandoc reads it: nothing to warn of
 # SPDX-License-Identifier: ISC
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"

@@ -1,6 +1,6 @@
-// page.js - how soon the page shows a run after navigation, and how many bytes it loads
+// page_time.js - how soon the web page shows a run after navigation, and how many bytes it loads
 // SPDX-License-Identifier: ISC
-// node bench/page.js [WEB-DIR [CHROMIUM]]: WEB-DIR (build/wasi/web) served on 127.0.0.1 and
+// node bench/page_time.js [WEB-DIR [CHROMIUM]]: WEB-DIR (build/wasi/web) served on 127.0.0.1 and
 // opened in headless CHROMIUM (chromium) on test 5, twenty times, each in a new navigation;
 // prints the milliseconds from the start of each navigation to the run shown, by the page's
 // own clock, and the bytes of each file it loads, as served and gzipped.
@@ -51,6 +51,6 @@ async function main() {
 }
 
 main().catch((e) => {
-	console.error(`page.js: ${e.message}`);
+	console.error(`page_time.js: ${e.message}`);
 	process.exitCode = 1;
 });
