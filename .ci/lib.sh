@@ -26,7 +26,8 @@ cleanup() {
 	trap - ERR
 	if [ "$ended" = 0 ] && [ "$leg" != CI ]; then
 		left=$(find "$TMPDIR" -mindepth 1 -maxdepth 1 -printf '%f ')
-		[ -z "$left" ] || { echo "FAILED in $leg on $release: left in TMPDIR: $left" >&2; ended=1; }
+		[ -z "$left" ] ||
+		    { echo "FAILED in $leg on $release: left in TMPDIR: $left" >&2; ended=1; }
 	fi
 	for job in "${jobs[@]}"; do kill -TERM -- "-$job" 2>/dev/null || :; done
 	for job in "${jobs[@]}"; do
@@ -78,7 +79,8 @@ declared() {
 		read -r -a split <<<"$word"
 		words+=("${split[@]}")
 	done
-	[ ${#words[@]} != 0 ] || fail "no $3 for Debian $4 in .ci/$2: its lines \"# Debian $3: ...\""
+	[ ${#words[@]} != 0 ] ||
+	    fail "no $3 for Debian $4 in .ci/$2: its lines \"# Debian $3: ...\""
 	mapfile -t words < <(printf '%s\n' "${words[@]}" | sort -u)
 }
 # q COMMAND...: the external COMMAND, quiet unless it fails or CMake warns in it; its output in

@@ -19,11 +19,13 @@ async function main() {
 	for (const file of fs.readdirSync(dir).filter((f) => /\.(html|css|js|wasm|svg)$/.test(f))) {
 		const bytes = fs.readFileSync(path.join(dir, file));
 		const small = zlib.gzipSync(bytes, { level: 9 }).length;
-		console.log(`${file.padEnd(20)} ${String(bytes.length).padStart(8)} ${String(small).padStart(8)}`);
+		console.log(`${file.padEnd(20)} ${String(bytes.length).padStart(8)} ` +
+			`${String(small).padStart(8)}`);
 		total += bytes.length;
 		gzipped += small;
 	}
-	console.log(`${'in all'.padEnd(20)} ${String(total).padStart(8)} ${String(gzipped).padStart(8)}`);
+	console.log(`${'in all'.padEnd(20)} ${String(total).padStart(8)} ` +
+		`${String(gzipped).padStart(8)}`);
 
 	const { server, origin } = await serve(dir);
 	const page = await launch(chromium);
@@ -32,7 +34,9 @@ async function main() {
 		for (let i = 0; i < 20; i++) {
 			const query = `?stdin=5&run=${i}`;
 			await page.navigate(`${origin}/${query}`);
-			await until(page, `location.search === '${query}' && document.body.dataset.run === 'done'`,
+			await until(page,
+				`location.search === '${query}' &&
+				document.body.dataset.run === 'done'`,
 				10, `run ${i}`);
 			times.push(Number(await page.evaluate('document.body.dataset.shownAt')));
 		}

@@ -58,11 +58,11 @@ esac
 hours=${zone#?} minutes=${zone#???}
 offset=$(((${zone%????}1) * ((1${hours%??} - 100) * 3600 + (1$minutes - 100) * 60)))
 # A date without a weekday, which dpkg reads without a warning, has none to be wrong.
-day=$(date -u -d "@$((timestamp + offset))" +%a)
+local_time=$((timestamp + offset))
+day=$(date -u -d "@$local_time" +%a) weekday=$(date -u -d "@$local_time" +%A)
 case $date in
 "$day, "* | [0-9]*) ;;
-*) refuse "NEWS:${signed%%:*}: the date \"$date\" is a $(date -u -d "@$((timestamp + offset))" +%A):" \
-	"$write_date" ;;
+*) refuse "NEWS:${signed%%:*}: the date \"$date\" is a $weekday: $write_date" ;;
 esac
 # packaged TIME: TIME, in seconds since 1970, is one that dpkg-deb writes, in 11 octal digits,
 # up to 8589934591 (in 2242), and that lintian takes, from 189302400 (in 1976).
@@ -107,8 +107,10 @@ description=$(awk '
 work_in "$out"
 root=$work/debian/$package doc=$work/debian/$package/usr/share/doc/$package
 # Each step is named for debhelper's that does it, in dh's order.  dh_auto_install:
-DESTDIR=$root "$cmake" --install "$build" --config "$config" --prefix /usr \
-    --component program >/dev/null
+# The install script itself, which CMake 4 runs from a path that is not UTF-8, where its
+# --install does not.
+DESTDIR=$root "$cmake" -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_COMPONENT=program \
+    -DCMAKE_INSTALL_CONFIG_NAME="$config" -P "$build/cmake_install.cmake" >/dev/null
 for file in bin/$package share/man/man1/$package.1.gz; do
 	[ -f "$root/usr/$file" ] || refuse "the build installs no /usr/$file;" \
 	    "configure it with the install directories bin and share/man"

@@ -38,13 +38,13 @@ unhardened() {
 		return
 	}
 	! printf '%s\n' "$elf" | grep -Eq ' (v?s?n?printf|v?fprintf)(@|$)' ||
-	    echo "fortified calls (it calls the printf family unchecked)"
+	    echo "fortified calls (unchecked printf)"
 	printf '%s\n' "$elf" | grep -q 'GNU_RELRO' ||
-	    echo "read-only relocations (a GNU_RELRO segment)"
+	    echo "read-only relocations (GNU_RELRO)"
 	printf '%s\n' "$elf" | grep -Eq 'Type: +DYN' ||
-	    echo "a position-independent executable (type DYN)"
+	    echo "position independence (type DYN)"
 	printf '%s\n' "$elf" | grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).* NOW' ||
-	    echo "symbols bound at start (BIND_NOW)"
+	    echo "binding at start (BIND_NOW)"
 	printf '%s\n' "$elf" | grep -q ' __stack_chk_fail' ||
 	    echo "the stack protector (__stack_chk_fail)"
 }

@@ -1,4 +1,5 @@
-// wasi-run.js - runs a WebAssembly (WASI) program under node: node wasi-run.js [--dir DIR]... PROGRAM ARG...
+// wasi-run.js - runs a WebAssembly (WASI) program under node:
+// node wasi-run.js [--dir DIR]... PROGRAM ARG...
 // SPDX-License-Identifier: ISC
 // The program has this process's standard streams and environment, the directories DIR of the
 // file system, at their own paths, and no other, and its exit status is this process's;

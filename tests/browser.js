@@ -46,7 +46,8 @@ async function launch(chromium) {
 	if (process.getuid && process.getuid() === 0) {
 		args.unshift('--no-sandbox');
 	}
-	const child = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+	const child = spawn(chromium, args,
+		{ stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
 	let stderr = '';
 	child.stderr.on('data', (d) => { stderr += d; });
 	const gone = new Promise((resolve) => child.on('exit', resolve));
@@ -69,22 +70,26 @@ async function launch(chromium) {
 					resolve(message.result);
 				}
 			} else if (message.method === 'Runtime.exceptionThrown') {
-				errors.push(message.params.exceptionDetails.exception?.description ||
-					message.params.exceptionDetails.text);
+				const details = message.params.exceptionDetails;
+				errors.push(details.exception?.description || details.text);
 			} else if (message.method === 'Runtime.consoleAPICalled' &&
 			    ['error', 'assert', 'warning'].includes(message.params.type)) {
-				errors.push(message.params.args.map((a) => a.value ?? a.description).join(' '));
+				errors.push(message.params.args.map((a) => a.value ?? a.description)
+					.join(' '));
 			} else if (message.method === 'Log.entryAdded' &&
 			    ['error', 'warning'].includes(message.params.entry.level)) {
-				errors.push(`${message.params.entry.text} (${message.params.entry.url || ''})`);
+				const { entry } = message.params;
+				errors.push(`${entry.text} (${entry.url || ''})`);
 			}
 		}
 	});
-	const send = (method, params = {}, sessionId = undefined) => new Promise((resolve, reject) => {
-		const id = next++;
-		waiting.set(id, { resolve, reject });
-		child.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
-	});
+	const send = (method, params = {}, sessionId = undefined) =>
+		new Promise((resolve, reject) => {
+			const id = next++;
+			waiting.set(id, { resolve, reject });
+			const request = JSON.stringify({ id, method, params, sessionId });
+			child.stdio[3].write(request + '\0');
+		});
 	const started = await Promise.race([
 		send('Target.getTargets'),
 		gone.then((code) => { throw new Error(`${chromium} ended (${code}): ${stderr}`); }),
@@ -100,7 +105,8 @@ async function launch(chromium) {
 		errors,
 		navigate: (url) => call('Page.navigate', { url }),
 		async evaluate(expression) {
-			const r = await call('Runtime.evaluate', { expression, returnByValue: true });
+			const r = await call('Runtime.evaluate',
+				{ expression, returnByValue: true });
 			if (r.exceptionDetails) {
 				throw new Error(`${expression}: ${r.exceptionDetails.text}`);
 			}
@@ -110,7 +116,8 @@ async function launch(chromium) {
 			const { cssContentSize: size } = await call('Page.getLayoutMetrics');
 			const { data } = await call('Page.captureScreenshot', { format: 'png',
 				captureBeyondViewport: true,
-				clip: { x: 0, y: 0, width: size.width, height: size.height, scale: 1 } });
+				clip: { x: 0, y: 0, width: size.width, height: size.height,
+					scale: 1 } });
 			fs.writeFileSync(file, Buffer.from(data, 'base64'));
 		},
 		async close() {
@@ -132,7 +139,8 @@ async function until(page, expression, seconds, what) {
 	});
 	try {
 		// A page that is being replaced may have no context to evaluate in.
-		while (!(await Promise.race([page.evaluate(expression).catch(() => false), late]))) {
+		const answer = () => page.evaluate(expression).catch(() => false);
+		while (!(await Promise.race([answer(), late]))) {
 			await Promise.race([new Promise((r) => setTimeout(r, 10)), late]);
 		}
 	} finally {

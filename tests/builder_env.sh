@@ -12,7 +12,8 @@ mkdir -p "$dir/include" "$dir/lib" "$dir/tools" "$gcc"
 echo "#error the builder's include path reached the compiler" >"$dir/include/cstdio"
 echo "not an archive" | tee "$dir/lib/libstdc++.a" >"$dir/lib/libgcc.a"
 for tool in cc1plus as collect2 ld; do
-	printf '#!/bin/sh\necho "the builder'"'"'s %s ran" >&2\nexit 1\n' "$tool" >"$dir/tools/$tool"
+	printf '#!/bin/sh\necho "the builder'"'"'s %s ran" >&2\nexit 1\n' "$tool" \
+	    >"$dir/tools/$tool"
 	chmod +x "$dir/tools/$tool"
 	cp "$dir/tools/$tool" "$gcc/"
 done

@@ -26,7 +26,8 @@ ran=0
 printf 5 | strace -qq -o /dev/null -e trace=close -e "inject=close:error=EIO:when=$nth" \
     "$@" "$program" >"$work/out" 2>"$work/err" || ran=$?
 err=$(cat "$work/err")
-if [ "$ran" != 1 ] || [ "$err" != "ternary-search: cannot write standard output: Input/output error" ]; then
+if [ "$ran" != 1 ] ||
+    [ "$err" != "ternary-search: cannot write standard output: Input/output error" ]; then
 	failed "with the close of standard output failing: status $ran, and: $err"
 fi
 # The write itself arrived: only the close failed.

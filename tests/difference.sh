@@ -12,8 +12,10 @@ case $? in
 *) echo "difference.sh: $at" >&2 && exit 2 ;;
 esac
 line=$(printf '%s\n' "$at" | sed -n 's/.*line \([0-9]*\)$/\1/p')
+line=${line:-1}
 echo "${at#cmp: }"
 for f in "$1" "$2"; do
-	printf '%s, line %s: %s\n' "$f" "${line:=1}" "$(sed -n "${line}p" "$f" | cat -A | cut -c 1-160)"
+	shown=$(sed -n "${line}p" "$f" | cat -A | cut -c 1-160)
+	printf '%s, line %s: %s\n' "$f" "$line" "$shown"
 done
 exit 1

@@ -54,7 +54,8 @@ members=$(tar -tzf "$tarball" | grep -v '/$')
 tracked=$(git -C "$clone" ls-files | sed "s|^|$name/|")
 if [ "$members" != "$tracked" ]; then
 	printf '%s\n' "$members" >"$work/members"
-	failed "the tarball does not hold what git tracks: $(echo "$tracked" | diff - "$work/members" || :)"
+	failed "the tarball does not hold what git tracks:" \
+	    "$(echo "$tracked" | diff - "$work/members" || :)"
 fi
 modes=$(tar -tvzf "$tarball" | awk '{ print $1 }' | sort -u | paste -sd ' ')
 [ "$modes" = "-rw-r--r-- -rwxr-xr-x drwxr-xr-x" ] ||
@@ -64,7 +65,8 @@ times=$(tar -tvzf "$tarball" --full-time | TZ=UTC awk '{ print $4, $5 }' | sort 
 [ "$times" = "$when" ] || failed "the members' times are $times, not the commit's $when"
 [ -z "$(git -C "$clone" status --porcelain)" ] ||
     failed "dist changed the checkout: $(git -C "$clone" status --porcelain)"
-[ $status != 0 ] || echo "ok: $name.tar.gz holds what git tracks, 0644 or 0755, at the commit's time"
+[ $status != 0 ] ||
+    echo "ok: $name.tar.gz holds what git tracks, 0644 or 0755, at the commit's time"
 
 case $part in
 tarball)
@@ -85,7 +87,8 @@ tarball)
 		git -C "$clone" update-index "--no-${flag#--}" NEWS
 	done
 	git -C "$clone" checkout -q NEWS
-	[ $status != 0 ] || echo "ok: the same bytes from a relative directory, with the checkout's attributes, under index flags"
+	[ $status != 0 ] || echo "ok: the same bytes from a relative directory," \
+	    "with the checkout's attributes, under index flags"
 
 	# Of the builder's environment, git's look at the checkout takes only what its trust
 	# reads: not git pointed at another repository, nor tracing, nor a setting git warns of.
@@ -98,7 +101,8 @@ tarball)
 	git config --file "$work/warned/.gitconfig" core.fsyncObjectFiles true
 	dist HOME="$work/warned"
 	same_tarball "a setting that git warns of"
-	[ $status != 0 ] || echo "ok: the same bytes with GIT_DIR, GIT_TRACE, a setting git warns of"
+	[ $status != 0 ] ||
+	    echo "ok: the same bytes with GIT_DIR, GIT_TRACE, a setting git warns of"
 
 	echo >>"$clone/README.md"
 	refuses "these tracked files differ from HEAD: README.md; commit them first"
@@ -113,8 +117,8 @@ tarball)
 	saved=$clone clone=$crlf
 	dist
 	clone=$saved
-	if [ "$built" != "$tarball" ] ||
-	    [ "$(tar -xzOf "$tarball" "$name/NEWS" | tr -cd '\r' | wc -c)" != "$(grep -c '' "$crlf/NEWS")" ]; then
+	crs=$(tar -xzOf "$tarball" "$name/NEWS" | tr -cd '\r' | wc -c)
+	if [ "$built" != "$tarball" ] || [ "$crs" != "$(grep -c '' "$crlf/NEWS")" ]; then
 		failed "NEWS in CRLF: status $ran, built $built: $(cat "$work/err")"
 	fi
 	git -C "$clone" mv NEWS doc/NEWS
@@ -122,8 +126,9 @@ tarball)
 	git -C "$clone" add NEWS
 	git -C "$clone" -c user.name=T -c user.email=t@example.org commit -q -m 'NEWS as a link'
 	dist
-	if [ "$built" != "$tarball" ] ||
-	    [ "$(tar -xzOf "$tarball" "$name/doc/NEWS")" != "$(git -C "$clone" show HEAD:doc/NEWS)" ]; then
+	linked=$(tar -xzOf "$tarball" "$name/doc/NEWS" || :)
+	news=$(git -C "$clone" show HEAD:doc/NEWS)
+	if [ "$built" != "$tarball" ] || [ "$linked" != "$news" ]; then
 		failed "NEWS as a symlink: status $ran, built $built: $(cat "$work/err")"
 	fi
 	[ $status != 0 ] || echo "ok: NEWS in CRLF, or as a symlink"
@@ -136,10 +141,11 @@ tarball)
 		refuses "the tarball is made from a git checkout, and $clone is not the top of one"
 	done
 	if locale -a 2>/dev/null | grep -qx 'de_DE.utf8'; then
-		refuses "the tarball is made from a git checkout, and $clone is not the top of one" \
-		    LC_ALL=de_DE.UTF-8 LANGUAGE=de
+		not_top="the tarball is made from a git checkout, and $clone is not the top of one"
+		refuses "$not_top" LC_ALL=de_DE.UTF-8 LANGUAGE=de
 	else
-		echo "not tried: the refusal in German, with no de_DE.UTF-8 locale here (locales-all)"
+		echo "not tried: the refusal in German," \
+		    "with no de_DE.UTF-8 locale here (locales-all)"
 	fi
 	clone=$saved
 	;;
@@ -164,7 +170,8 @@ trust)
 	dist GIT_CONFIG_SYSTEM="$work/system"
 	same_tarball "a checkout of user 4242's that the system's safe.directory names"
 	clone=$saved
-	[ $status != 0 ] || echo "ok: a checkout of another user's, refused by git, made where git trusts it"
+	[ $status != 0 ] ||
+	    echo "ok: a checkout of another user's, refused by git, made where git trusts it"
 	;;
 
 full)

@@ -33,7 +33,8 @@ finish() {
 		if [ "$ended" = 0 ]; then
 			ended=$status
 		else
-			echo "ERROR: $check stopped at status $ended of a command, before its verdict"
+			echo "ERROR: $check stopped at status $ended of a command," \
+			    "before its verdict"
 			ended=99
 		fi
 	fi

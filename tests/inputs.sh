@@ -21,7 +21,8 @@ while IFS= read -r line; do
 	name=${line%%"$tab"*}
 	case $name in
 	'' | *[!a-z0-9-]*)
-		echo "inputs.sh: a case's name is lower-case letters, digits and -, not \"$name\"" >&2
+		echo "inputs.sh: a case's name is lower-case letters, digits and -," \
+		    "not \"$name\"" >&2
 		exit 2
 		;;
 	esac

@@ -53,8 +53,8 @@ for trailer in "Tue, 01 Dec 2026 12:00:00 +0100  " "Tue, 1 Dec 2026 9:00:00 +010
 		[ -z "$warned" ] || failed "dpkg warns of \"$trailer\": $warned"
 	fi
 done
-reads "with a version of numbers and dots, not \"ternary-search (1.2.0-1~rc) unstable; urgency=medium\"" \
-    "ternary-search (1.2.0-1~rc) unstable; urgency=medium
+rc='ternary-search (1.2.0-1~rc) unstable; urgency=medium'
+reads "with a version of numbers and dots, not \"$rc\"" "$rc
 
   * An item.
 

@@ -1,5 +1,6 @@
 #!/bin/sh
-# package.sh PROGRAM DEB-SCRIPT CMAKE STRIP BUILD CONFIG SOURCE PACKAGE SUMMARY MULTIARCH BINDIR MANDIR SOURCE CMAKE GENERATOR MAKE [EMULATOR...] - the package
+# package.sh PROGRAM DEB-SCRIPT CMAKE STRIP BUILD CONFIG SOURCE PACKAGE SUMMARY MULTIARCH
+# BINDIR MANDIR SOURCE CMAKE GENERATOR MAKE [EMULATOR...] - the package
 # SPDX-License-Identifier: ISC
 #
 # Builds packages of the build tree with DEB-SCRIPT, from a source tree of
@@ -71,9 +72,11 @@ printf 'ISC License\n\nCopyright (c) 2026 Ann Example\n\nPermission is granted.\
 # Without the target's C library the package is refused, naming it.
 deb
 if [ "$ran" != 0 ] && grep -q 'C library, which is not installed' "$work/err"; then
-	refused "deb.sh: the $arch package is made from the $arch C library, which is not installed: dpkg --add-architecture $arch; apt-get update; apt-get install libc6:$arch"
+	why="deb.sh: the $arch package is made from the $arch C library, which is not installed:"
+	refused "$why dpkg --add-architecture $arch; apt-get update; apt-get install libc6:$arch"
 	[ $status = 0 ] || end_check
-	skip "no libc6:$arch here, the C library the $arch package is made from; the package step refuses, naming it"
+	skip "no libc6:$arch here, the C library the $arch package is made from;" \
+	    "the package step refuses, naming it"
 fi
 rm -f "$out/"*
 
@@ -85,12 +88,14 @@ contents)
 		epoch=${case%%:*} when=${case#*:}
 		deb -u SOURCE_DATE_EPOCH ${epoch:+SOURCE_DATE_EPOCH=$epoch}
 		if [ "$ran" != 0 ] || [ "$built" != "$deb" ]; then
-			failed "SOURCE_DATE_EPOCH=$epoch: status $ran, built $built: $(cat "$work/err")"
+			failed "SOURCE_DATE_EPOCH=$epoch: status $ran, built $built:" \
+			    "$(cat "$work/err")"
 			continue
 		fi
 		times=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time |
 		    awk '{ print $4, $5 }' | sort -u)
-		[ "$times" = "$when" ] || failed "SOURCE_DATE_EPOCH=$epoch gave the times $times, not $when"
+		[ "$times" = "$when" ] ||
+		    failed "SOURCE_DATE_EPOCH=$epoch gave the times $times, not $when"
 		echo "ok: SOURCE_DATE_EPOCH=$epoch: every file at $when"
 	done
 	[ $status = 0 ] || end_check
@@ -118,7 +123,9 @@ rw-r--r-- 0/0 Dec 1 11:00 2026 data.tar.gz" ] || failed "the archive's members a
 	dpkg-deb -x "$deb" "$unpacked/debian/$package"
 	mkdir "$unpacked/debian/$package/DEBIAN"
 	cp "$src/NEWS" "$unpacked/debian/changelog"
-	printf 'Source: %s\nMaintainer: x <x@example.org>\n\nPackage: %s\nArchitecture: any\nDescription: x\n x\n' \
+	printf 'Source: %s\nMaintainer: x <x@example.org>\n\nPackage: %s\n' "$package" "$package" \
+	    >"$unpacked/debian/control"
+	printf 'Architecture: any\nDescription: x\n x\n' >>"$unpacked/debian/control"
 	    "$package" "$package" >"$unpacked/debian/control"
 	size=$(cd "$unpacked" && DEB_HOST_ARCH=$arch dpkg-gencontrol -O "-Pdebian/$package" |
 	    sed -n 's/^Installed-Size: //p')
@@ -161,27 +168,33 @@ drwxr-xr-x root/root ./usr/share/man/man1/
 $paths"
 	listed=$(sed 's/^[0-9a-f]\{32\}  //' "$root/DEBIAN/md5sums")
 	[ "$listed" = "$(cd "$root" && find usr -type f | sort)" ] || failed "md5sums lists $listed"
-	(cd "$root" && md5sum -c --quiet DEBIAN/md5sums) || failed "md5sums does not match the files"
+	(cd "$root" && md5sum -c --quiet DEBIAN/md5sums) ||
+	    failed "md5sums does not match the files"
 	[ $status != 0 ] || echo "ok: every path, its type, mode and owner, and md5sums"
 
 	# What it ships: the build's program, stripped as Debian strips one,
 	# which writes what the build's writes; the build's page; NEWS; the
 	# copyright in Debian's form, with the licence whole.
 	debian_strip "$strip" -o "$work/stripped" "$program"
-	cmp "$work/stripped" "$root/usr/bin/$package" || failed "the packaged program is not the build's, stripped"
+	cmp "$work/stripped" "$root/usr/bin/$package" ||
+	    failed "the packaged program is not the build's, stripped"
 	! readelf -S -W "$root/usr/bin/$package" | grep -q ' \.comment ' ||
 	    failed "the packaged program keeps the compiler's .comment section"
 	# A search path of the builder's (LD_RUN_PATH, say) would come before the system's.
 	paths=$(readelf -d "$root/usr/bin/$package" | grep -E '\((RPATH|RUNPATH)\)' || :)
 	[ -z "$paths" ] || failed "the packaged program searches for its libraries in: $paths"
 	for input in 0 5 19 abc; do
-		printf '%s' "$input" | "$@" "$program" >"$work/want" 2>&1 || echo "status $?" >>"$work/want"
-		printf '%s' "$input" | "$@" "$root/usr/bin/$package" >"$work/got" 2>&1 || echo "status $?" >>"$work/got"
-		cmp -s "$work/want" "$work/got" || failed "on \"$input\" the packaged program writes: $(cat "$work/got")"
+		printf '%s' "$input" | "$@" "$program" >"$work/want" 2>&1 ||
+		    echo "status $?" >>"$work/want"
+		printf '%s' "$input" | "$@" "$root/usr/bin/$package" >"$work/got" 2>&1 ||
+		    echo "status $?" >>"$work/got"
+		cmp -s "$work/want" "$work/got" ||
+		    failed "on \"$input\" the packaged program writes: $(cat "$work/got")"
 	done
 	cmp -s "$root/usr/share/man/man1/$package.1.gz" "$build/doc/$package.1.gz" ||
 	    failed "the page is not the build's $build/doc/$package.1.gz"
-	gzip -dc "$root/usr/share/doc/$package/changelog.gz" | cmp -s - "$src/NEWS" || failed "the changelog is not NEWS"
+	gzip -dc "$root/usr/share/doc/$package/changelog.gz" | cmp -s - "$src/NEWS" ||
+	    failed "the changelog is not NEWS"
 	cat >"$work/copyright" <<EOF
 Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: $package
@@ -198,9 +211,11 @@ EOF
 	cmp -s "$work/copyright" "$root/usr/share/doc/$package/copyright" ||
 	    failed "the copyright file is: $(cat "$root/usr/share/doc/$package/copyright")"
 	# The page carries the date of the source's NEWS as dpkg reads it.
-	written=$(dpkg-parsechangelog -l "$source/NEWS" -S Date | sed 's/^[A-Za-z]*, //' | cut -d' ' -f1-3)
+	written=$(dpkg-parsechangelog -l "$source/NEWS" -S Date | sed 's/^[A-Za-z]*, //' |
+	    cut -d' ' -f1-3)
 	dated=$(gzip -dc "$root/usr/share/man/man1/$package.1.gz" | sed -n 's/^\.Dd //p')
-	[ "$dated" = "$(date -u -d "$written" '+%B %-d, %Y')" ] || failed "the page is dated $dated, NEWS $written"
+	[ "$dated" = "$(date -u -d "$written" '+%B %-d, %Y')" ] ||
+	    failed "the page is dated $dated, NEWS $written"
 	[ $status != 0 ] || echo "ok: the program, page, changelog and copyright"
 	;;
 
@@ -211,7 +226,9 @@ lint)
 		if [ "$ran" != 0 ]; then
 			failed "$1: status $ran: $(cat "$work/err")"
 		elif verdict=$(lintian -I --fail-on error,warning "$built" 2>&1); then
-			echo "ok: lintian on $1: $(echo "$verdict" | grep -v 'running with root privileges' || echo no tags)"
+			echo "ok: lintian on $1:" \
+			    "$(echo "$verdict" | grep -v 'running with root privileges' ||
+			    echo no tags)"
 		else
 			failed "lintian on $1: $verdict"
 		fi
@@ -273,19 +290,27 @@ guards)
 	escape=$(printf '../%.0s' $(seq 30))${work#/}/escape
 	for dir in /etc "$work/escape" /usr/../etc bin/../../bin "$escape"; do
 		for name in CMAKE_INSTALL_BINDIR CMAKE_INSTALL_MANDIR; do
-			if [ $name = CMAKE_INSTALL_BINDIR ]; then bindir=$name=$dir; else mandir=$name=$dir; fi
-			refuses "$name is $dir; the package installs below /usr, so it must be a directory below /usr or a relative one, without .."
+			if [ $name = CMAKE_INSTALL_BINDIR ]; then
+				bindir=$name=$dir
+			else
+				mandir=$name=$dir
+			fi
+			why="$name is $dir; the package installs below /usr, so it must be"
+			refuses "$why a directory below /usr or a relative one, without .."
 			bindir=$build_bindir mandir=$build_mandir
 		done
 	done
 	# shellcheck disable=SC2016 # for the stand-in
-	stand_in "$work/sbin-cmake" 'mkdir -p "$DESTDIR/usr/sbin"' ': >"$DESTDIR/usr/sbin/ternary-search"'
+	stand_in "$work/sbin-cmake" 'mkdir -p "$DESTDIR/usr/sbin"' \
+	    ': >"$DESTDIR/usr/sbin/ternary-search"'
 	cmake=$work/sbin-cmake
-	refuses "the build installs no /usr/bin/$package; configure it with the install directories bin and share/man"
+	why="the build installs no /usr/bin/$package;"
+	refuses "$why configure it with the install directories bin and share/man"
 	cmake=$real_cmake
 
 	for epoch in 0 -1 abc "" 189302399 1e9 " 200000000" 0200000000 8589934592 99999999999; do
-		refuses "SOURCE_DATE_EPOCH=$epoch is not a time from 1976 to 2242 in seconds since 1970" \
+		why="SOURCE_DATE_EPOCH=$epoch is not a time from 1976 to 2242 in seconds since"
+		refuses "$why 1970" \
 		    SOURCE_DATE_EPOCH="$epoch"
 	done
 	# Without SOURCE_DATE_EPOCH, NEWS's date is every file's time: the refusal names its line.
@@ -296,7 +321,8 @@ guards)
 	# NEWS whose signature would give a wrong Maintainer, or whose date
 	# dpkg cannot read, whatever SOURCE_DATE_EPOCH says.
 	news "Smith, John <j@example.org>  Tue, 01 Dec 2026 12:00:00 +0100" >"$src/NEWS"
-	refuses 'NEWS:5: the signature "Smith, John <j@example.org>" is not one name and one address'
+	refuses 'NEWS:5: the signature "Smith, John <j@example.org>" is not one name and one'\
+' address'
 	for epoch in "-u SOURCE_DATE_EPOCH" SOURCE_DATE_EPOCH=1900000000; do
 		news "Ann Example <ann@example.org>  Mon, 21 Dec 2026 25:99:00 +0000" >"$src/NEWS"
 		# shellcheck disable=SC2086 # an option and its operand
@@ -305,15 +331,18 @@ guards)
 	# A day that dpkg moves into the next month, and the time it makes of it.
 	for day in "Tue, 31 Feb 2026:Tue, 03 Mar 2026" "Thu, 00 Jan 2026:Thu, 01 Jan 2026"; do
 		news "Ann Example <ann@example.org>  ${day%:*} 12:00:00 +0000" >"$src/NEWS"
-		refuses "NEWS:5: the date \"${day%:*} 12:00:00 +0000\" is no day of the calendar, which dpkg reads as ${day#*:} 12:00:00 +0000"
+		why="NEWS:5: the date \"${day%:*} 12:00:00 +0000\" is no day of the calendar,"
+		refuses "$why which dpkg reads as ${day#*:} 12:00:00 +0000"
 	done
-	# A weekday that is not the date's, in the date's own zone, which may not be UTC's; none is none wrong.
+	# A weekday that is not the date's, in the date's own zone, which may not be UTC's; none is
+	# none wrong.
 	for day in "Mon, 20 Dec 2026 12:00:00 +0000|Sunday" "Sun, 20 Dec 2026 23:30:00 -0100|" \
 	    "Mon, 21 Dec 2026 00:30:00 +0100|" "Sun, 21 Dec 2026 00:30:00 +0100|Monday" \
 	    "21 Dec 2026 12:00:00 +0000|" "20 Dec 2026 00:00:00 +0000|"; do
 		news "Ann Example <ann@example.org>  ${day%|*}" >"$src/NEWS"
 		if [ -n "${day#*|}" ]; then
-			refuses "NEWS:5: the date \"${day%|*}\" is a ${day#*|}: write it as date -R does"
+			why="NEWS:5: the date \"${day%|*}\" is a ${day#*|}:"
+			refuses "$why write it as date -R does"
 		else
 			deb SOURCE_DATE_EPOCH=1900000000
 			[ "$ran" = 0 ] || failed "the date ${day%|*} is refused: $(cat "$work/err")"
@@ -337,7 +366,8 @@ Description: '"$summary"'
 	readme ''
 	news "$signature" >"$src/NEWS"
 	stand_in "$work/bin/dpkg-shlibdeps"
-	refuses "dpkg-gencontrol left a variable of the control file undefined" PATH="$work/bin:$PATH"
+	refuses "dpkg-gencontrol left a variable of the control file undefined" \
+	    PATH="$work/bin:$PATH"
 	grep -q 'shlibs:Depends.*used, but is not defined' "$work/err" ||
 	    failed "dpkg-gencontrol's warning is not shown"
 	rm "$work/bin/dpkg-shlibdeps"
@@ -376,34 +406,39 @@ EOF
 	cp "$src/LICENSE" "$work/LICENSE"
 	printf 'Copyright \302\251 2026 Ann Example\n\nPermission is granted.\n' >"$src/LICENSE"
 	deb SOURCE_DATE_EPOCH=1900000000
-	copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/doc/$package/copyright" |
+	copyright=$(dpkg-deb --fsys-tarfile "$deb" |
+	    tar -xOf - "./usr/share/doc/$package/copyright" |
 	    sed -n 's/^Copyright: //p')
 	[ "$copyright" = "2026 Ann Example" ] ||
 	    failed "with \"Copyright ©\": status $ran, Copyright: $copyright: $(cat "$work/err")"
 	rm -f "$out/"*
 	# In CRLF, the line ends are not the file's.
-	printf 'ISC License\r\n\r\nCopyright (c) 2026 Ann Example\r\n\r\nPermission is granted.\r\n' \
+	printf 'ISC License\r\n\r\nCopyright (c) 2026 Ann Example\r\n\r\n%s\r\n' \
+	    'Permission is granted.' \
 	    >"$src/LICENSE"
 	same_package "LICENSE in CRLF"
 	for line in "" "Copyright (c)" "Copyright notice follows" "Copyright (c) Ann Example"; do
 		printf '%s\nPermission is granted.\n' "$line" >"$src/LICENSE"
-		refuses 'LICENSE has no line "Copyright (c) YEAR NAME", which the copyright file names'
+		refuses 'LICENSE has no line "Copyright (c) YEAR NAME",'\
+' which the copyright file names'
 	done
 	cp "$work/LICENSE" "$src/LICENSE"
 
 	# A program without a part of the hardening, as readelf shows it, is not packaged.
 	# shellcheck disable=SC2016 # for the stand-in
-	stand_in "$work/bin/readelf" 'PATH=${PATH#*:} readelf "$@" | sed -f "${0%/*}/../readelf.sed"'
+	stand_in "$work/bin/readelf" \
+	    'PATH=${PATH#*:} readelf "$@" | sed -f "${0%/*}/../readelf.sed"'
 	while IFS='|' read -r edit lacks; do
 		printf '%s\n' "$edit" >"$work/readelf.sed"
-		refuses "the program lacks Debian's default hardening: $lacks" PATH="$work/bin:$PATH"
+		refuses "the program lacks Debian's default hardening: $lacks" \
+		    PATH="$work/bin:$PATH"
 	done <<'EOF'
-/BIND_NOW/d;/ NOW/d|symbols bound at start (BIND_NOW)
+/BIND_NOW/d;/ NOW/d|binding at start (BIND_NOW)
 /__stack_chk_fail/d|the stack protector (__stack_chk_fail)
-/GNU_RELRO/d|read-only relocations (a GNU_RELRO segment)
-s/DYN (/EXEC (/|a position-independent executable (type DYN)
-s/__vfprintf_chk/vfprintf/|fortified calls (it calls the printf family unchecked)
-/GNU_RELRO/d;s/__vfprintf_chk/vfprintf/|fortified calls (it calls the printf family unchecked); read-only relocations (a GNU_RELRO segment)
+/GNU_RELRO/d|read-only relocations (GNU_RELRO)
+s/DYN (/EXEC (/|position independence (type DYN)
+s/__vfprintf_chk/vfprintf/|fortified calls (unchecked printf)
+/GNU_RELRO/d;/BIND_NOW/d;/ NOW/d|read-only relocations (GNU_RELRO); binding at start (BIND_NOW)
 EOF
 	rm "$work/bin/readelf"
 
@@ -414,7 +449,10 @@ EOF
 	for f in /usr/bin/* /bin/* "$work/dangling/"* "$work/dangling/"*; do
 		case ${f##*/} in
 		dpkg-architecture) ;;
-		*) [ -e "$work/no-dev/${f##*/}" ] || [ -L "$work/no-dev/${f##*/}" ] || ln -s "$f" "$work/no-dev/" ;;
+		*)
+			[ -e "$work/no-dev/${f##*/}" ] || [ -L "$work/no-dev/${f##*/}" ] ||
+			    ln -s "$f" "$work/no-dev/"
+			;;
 		esac
 	done
 	refuses "dpkg-architecture is needed: apt-get install dpkg-dev" PATH="$work/no-dev"
@@ -423,17 +461,21 @@ EOF
 	# package as it was and nothing else.
 	cp "$work/plain.deb" "$deb"
 	# shellcheck disable=SC2016 # for the stand-in
-	stand_in "$work/bin/dpkg-deb" 'for last; do :; done' 'echo "half a package" >"$last/half.deb"' \
+	stand_in "$work/bin/dpkg-deb" 'for last; do :; done' \
+	    'echo "half a package" >"$last/half.deb"' \
 	    '[ "$(cat "$last/../../mode")" = fail ] || kill -TERM $PPID' 'exit 1'
 	for mode in fail:1 kill:143; do
 		echo "${mode%:*}" >"$work/mode"
 		deb SOURCE_DATE_EPOCH=1900000000 PATH="$work/bin:$PATH"
-		if [ "$ran" != "${mode#*:}" ] || [ "$built" != "$deb" ] || ! cmp -s "$work/plain.deb" "$deb"; then
-			failed "a dpkg-deb that ends by ${mode%:*}: status $ran, left $built: $(cat "$work/err")"
+		if [ "$ran" != "${mode#*:}" ] || [ "$built" != "$deb" ] ||
+		    ! cmp -s "$work/plain.deb" "$deb"; then
+			failed "a dpkg-deb that ends by ${mode%:*}: status $ran, left $built:" \
+			    "$(cat "$work/err")"
 		fi
 	done
 	rm "$work/bin/dpkg-deb" "$deb"
-	[ $status != 0 ] || echo "ok: a failed or interrupted dpkg-deb leaves the old package and nothing else"
+	[ $status != 0 ] ||
+	    echo "ok: a failed or interrupted dpkg-deb leaves the old package and nothing else"
 	;;
 
 full)
@@ -450,7 +492,8 @@ full)
 	if [ "$ran" = 0 ] || ! grep -q 'No space left on device' "$work/err"; then
 		failed "a package on a full disk: status $ran: $(cat "$work/err")"
 	fi
-	[ $status != 0 ] || echo "ok: a full disk for TMPDIR changes nothing, and for the package is reported"
+	[ $status != 0 ] ||
+	    echo "ok: a full disk for TMPDIR changes nothing, and for the package is reported"
 	;;
 
 afresh)
@@ -479,20 +522,23 @@ afresh)
 		fatal "the package built afresh: status $ran: $(cat "$work/err" "$work/plain.out")"
 	fi
 	grep -qx "deb-build.sh: wrote $deb" "$work/plain.out" ||
-	    failed "the build does not say where it wrote the package: $(tail -n 3 "$work/plain.out")"
+	    failed "the build does not say where it wrote the package:" \
+		"$(tail -n 3 "$work/plain.out")"
 	plain=$deb
 	# The builder's settings, a word each, as the positional parameters.
 	set --
 	while IFS= read -r setting; do
 		set -- "$@" "$setting"
 	done <"$work/builder.env"
-	afresh hostile "$@" LD_RUN_PATH=/opt/modules/lib CXXFLAGS=-O0 LDFLAGS=-Wl,-rpath,/opt/ldflags
+	afresh hostile "$@" LD_RUN_PATH=/opt/modules/lib CXXFLAGS=-O0 \
+	    LDFLAGS=-Wl,-rpath,/opt/ldflags
 	if [ "$ran" != 0 ] || [ -z "$deb" ] || ! cmp -s "$plain" "$deb"; then
 		failed "the builder's environment reaches the package: status $ran:" \
 		    "$(cat "$work/err"; tail -n 5 "$work/hostile.out")"
 	fi
 	# The outer tree's make program, which sets a variable of its own, reaches nothing inside.
-	stand_in "$work/make" 'LD_RUN_PATH=/builder/rpath CXXFLAGS=-O0 \' "    exec '$make' \"\$@\""
+	stand_in "$work/make" 'export LD_RUN_PATH=/builder/rpath CXXFLAGS=-O0' \
+	    "exec '$make' \"\$@\""
 	tree_make=$work/make
 	afresh wrapped
 	if [ "$ran" != 0 ] || [ -z "$deb" ] || ! cmp -s "$plain" "$deb"; then
@@ -500,7 +546,8 @@ afresh)
 		    "$(cat "$work/err"; tail -n 5 "$work/wrapped.out")"
 	fi
 	[ $status != 0 ] || echo "ok: the package built afresh is the same under the builder's" \
-	    "LD_RUN_PATH, CPATH, CPLUS_INCLUDE_PATH, LIBRARY_PATH, GCC_EXEC_PREFIX, COMPILER_PATH," \
+	    "LD_RUN_PATH, CPATH, CPLUS_INCLUDE_PATH, LIBRARY_PATH, GCC_EXEC_PREFIX," \
+	    "COMPILER_PATH," \
 	    "CXXFLAGS and LDFLAGS, and a make program of its that sets them"
 	;;
 

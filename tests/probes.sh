@@ -30,23 +30,27 @@ while IFS='|' read -r mode flag var; do
 	ran=0
 	"$cmake" -S "$source" -B "$tree" -G "$generator" -DCMAKE_MAKE_PROGRAM="$make" \
 	    -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER="$work/c++" >"$work/out" 2>&1 || ran=$?
-	cached=$(sed -n "s/^$var:[A-Z]*=//p" "$tree/CMakeCache.txt" 2>/dev/null)
+	cached=$(sed -n "s/^$var:[A-Z]*=//p" "$tree/CMakeCache.txt" 2>/dev/null || :)
+	said=$(tr -s ' \n' '  ' <"$work/out")
+	error=$(grep -A 6 "CMake Error" "$work/out" | head -n 8)
 	case $mode in
 	refused)
 		if [ "$ran" = 0 ] && [ -z "$cached" ]; then
 			echo "ok: a toolchain that refuses $flag builds without it"
 		else
-			failed "a toolchain that refuses $flag: status $ran, $var=$cached: $(grep -A 6 "CMake Error" "$work/out" | head -n 8)"
+			failed "a toolchain that refuses $flag: status $ran, $var=$cached: $error"
 		fi
 		;;
 	full)
-		said=$(tr -s ' \n' '  ' <"$work/out")
-		if [ "$ran" != 0 ] && [ "${said#*"so $var cannot be known: is the disk full?"}" != "$said" ] &&
+		why="so $var cannot be known: is the disk full?"
+		if [ "$ran" != 0 ] && [ "${said#*"$why"}" != "$said" ] &&
 		    ! grep -q "^$var:" "$tree/CMakeCache.txt"; then
-			echo "ok: a disk full from the probe of $flag on fails the configure, naming $var"
+			echo "ok: a disk full from the probe of $flag on fails the configure," \
+			    "naming $var"
 		else
-			failed "a disk full from the probe of $flag on: status $ran, $var=$cached:" \
-			    "$(grep -A 6 "CMake Error" "$work/out" | head -n 8)"
+			failed "a disk full from the probe of $flag on:" \
+			    "status $ran, $var=$cached:" \
+			    "$error"
 		fi
 		;;
 	esac

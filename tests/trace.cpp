@@ -13,15 +13,19 @@ namespace {
 
 constexpr size_t npos = std::string::npos;
 
-/* The line of text from pos to its newline, its invisible bytes escaped, in
- * quotes. */
+/*
+ * The line of text from pos to its newline, in quotes, its invisible bytes
+ * escaped, cut at 160 characters.
+ */
 std::string
 shown_line(const std::string &text, size_t pos)
 {
+	if (pos >= text.size())
+		return "(the end)";
 	std::string s = "\"";
 	size_t end = std::min(text.find('\n', pos), text.size() - 1);
-	for (size_t i = pos; i < text.size() && i <= end && s.size() < 160;
-	     i++) {
+	size_t i = pos;
+	for (; i < text.size() && i <= end && s.size() < 160; i++) {
 		auto c = static_cast<unsigned char>(text[i]);
 		if (c == '\n') {
 			s += "\\n";
@@ -38,20 +42,17 @@ shown_line(const std::string &text, size_t pos)
 			s += static_cast<char>(c);
 		}
 	}
-	if (pos >= text.size())
-		return "(the end)";
 	return s + "\"";
 }
 
-/* Where the byte at pos stands: its line, and the step whose five lines hold
- * it. */
+/* Where the byte at pos stands: its line, and the step whose lines hold it. */
 std::string
 place(const std::string &text, size_t pos)
 {
-	size_t line = 1 +
-	    static_cast<size_t>(std::count(text.begin(),
-		text.begin() + static_cast<long>(std::min(pos, text.size())),
-		'\n'));
+	size_t line = 1;
+	for (size_t i = 0; i < pos && i < text.size(); i++)
+		if (text[i] == '\n')
+			line++;
 	return "line " + std::to_string(line) + " (step " +
 	    std::to_string((line - 1) / 5 + 1) + "'s line " +
 	    std::to_string((line - 1) % 5 + 1) + " of 5, or the result)";
@@ -141,8 +142,7 @@ steps_then(const std::string &out, const trace &t, const std::string &rest)
 {
 	if (t.rest == rest)
 		return testing::AssertionSuccess();
-	/* What follows the result, where it stands after the steps, or else the
-	 * line the format fails in. */
+	/* Past the result where it follows the steps, else the failed line. */
 	size_t at = out.size() - t.rest.size();
 	if (!rest.empty() && t.rest.compare(0, rest.size(), rest) == 0 &&
 	    t.stop <= at + rest.size())
@@ -174,8 +174,7 @@ holds_at(
 	size_t i = from;
 	while (i < end && i - from < want.size() && out[i] == want[i - from])
 		i++;
-	/* Both lines from the start of the one that differs, in out and in
-	 * want. */
+	/* Each side from the start of the line that differs. */
 	size_t at = line_start(out, i);
 	size_t want_at = at < from ? 0 : line_start(want, at - from);
 	return testing::AssertionFailure()

@@ -58,8 +58,8 @@ async function main() {
 			const shown = `${names[n]} ${JSON.stringify(input.toString('latin1'))}`;
 			const want = spawnSync(process.execPath, [runner, program], { input });
 			const stdout = want.stdout.toString('latin1');
-			const query = '?stdin=' + [...input].map((b) => '%' + b.toString(16).padStart(2, '0'))
-				.join('');
+			const hex = [...input].map((b) => b.toString(16).padStart(2, '0'));
+			const query = '?stdin=' + hex.map((h) => `%${h}`).join('');
 			await page.navigate(origin + '/' + query);
 			await until(page, `location.search === ${JSON.stringify(query)} &&
 				['done', 'refused'].includes(document.body.dataset.run)`, 10,
@@ -76,22 +76,25 @@ async function main() {
 				minimum: want.status === 0 ? [result] : [],
 			};
 			for (const key of Object.keys(expected)) {
-				if (typeof expected[key] === 'string' && got[key] !== expected[key]) {
-					throw new Error(`on ${shown} the page's ${key} differs at ` +
-						difference(got[key], expected[key]));
+				const [g, e] = [got[key], expected[key]];
+				if (typeof e === 'string' && g !== e) {
+					const where = difference(g, e);
+					throw new Error(`on ${shown} the page's ${key} differs at ` + where);
 				}
-				if (JSON.stringify(got[key]) !== JSON.stringify(expected[key])) {
-					throw new Error(`on ${shown} the page's ${key} is ${JSON.stringify(got[key])}, ` +
-						`not ${JSON.stringify(expected[key])}`);
+				if (JSON.stringify(g) !== JSON.stringify(e)) {
+					throw new Error(`on ${shown} the page's ${key} is ` +
+						`${JSON.stringify(g)}, not ${JSON.stringify(e)}`);
 				}
 			}
 			if (page.errors.length > 0) {
-				throw new Error(`on ${shown} the page said: ${page.errors.join('; ')}`);
+				throw new Error(`on ${shown} the page said: ` +
+					page.errors.join('; '));
 			}
 			if (names[n] === 'test-14') {
 				await page.screenshot(screenshot);
 			}
-			console.log(`ok: ${shown}: status ${want.status}, ${stdout.length} bytes, ` +
+			console.log(`ok: ${shown}: status ${want.status}, ` +
+				`${stdout.length} bytes, ` +
 				`${steps} steps drawn`);
 		}
 	} catch (e) {
@@ -104,7 +107,8 @@ async function main() {
 		console.log(`FAIL: ${failed}`);
 		process.exitCode = 1;
 	} else {
-		console.log(`ok: ${inputs.length} runs in Chromium as under node; the page of 14 in ${screenshot}`);
+		console.log(`ok: ${inputs.length} runs in Chromium as under node; ` +
+			`the page of 14 in ${screenshot}`);
 	}
 }
 

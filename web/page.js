@@ -52,7 +52,8 @@ function parse(out) {
 	while ((m = step.exec(rest)) !== null) {
 		const [f1, f2, m1, m2, nlo, nhi] = m.slice(1).map(BigInt);
 		const parts = { left: [lo, m2], right: [m1, hi], middle: [m1, m2] };
-		const side = Object.keys(parts).find((k) => parts[k][0] === nlo && parts[k][1] === nhi);
+		const side = Object.keys(parts)
+			.find((k) => parts[k][0] === nlo && parts[k][1] === nhi);
 		if (!(lo < m1 && m1 < m2 && m2 < hi) || side === undefined) {
 			return null;
 		}
@@ -127,14 +128,16 @@ function widths(steps, bytes, result) {
 	const last = steps.length ? steps[steps.length - 1] : { lo: RANGE[0], hi: RANGE[1] };
 	return chart('Interval width by step (log scale)',
 		`${steps.length} steps, ${bytes} bytes: from ${RANGE[1] - RANGE[0]} wide to ` +
-		`${last.hi - last.lo}, then ${last.hi - last.lo + 1n} points scanned for the minimum ` +
+		`${last.hi - last.lo}, then ${last.hi - last.lo + 1n} points scanned ` +
+		'for the minimum ' +
 		`${result}.`, svg);
 }
 
 // sides(steps): each step's interval, its probes and the part kept, in the interval's scale.
 function sides(steps) {
 	const row = 22;
-	const svg = el('svg', { viewBox: `0 0 ${W} ${row * steps.length + 4}`, class: 'chart sides' });
+	const svg = el('svg', { viewBox: `0 0 ${W} ${row * steps.length + 4}`,
+		class: 'chart sides' });
 	const left = PAD + 40;
 	const right = W - 70;
 	const counts = { left: 0, right: 0, middle: 0 };
@@ -149,7 +152,8 @@ function sides(steps) {
 		g.append(el('rect', { x: x(s.lo), y: y + 4, width: x(s.hi) - x(s.lo), height: 12,
 			class: `kept ${s.side}` }));
 		for (const m of [s.m1, s.m2]) {
-			g.append(el('line', { x1: x(m), y1: y + 1, x2: x(m), y2: y + 19, class: 'probe' }));
+			g.append(el('line', { x1: x(m), y1: y + 1, x2: x(m), y2: y + 19,
+				class: 'probe' }));
 		}
 		g.append(el('text', { x: right + 8, y: y + 14, class: 'tick' }, s.side));
 		svg.append(mark(g, `step ${i + 1}: [${lo}, ${hi}], probes ${s.m1} and ${s.m2}, ` +
@@ -158,7 +162,8 @@ function sides(steps) {
 	});
 	return chart('Each step\'s interval, its probes m1 and m2, and the part kept',
 		`${steps.length} steps: the left part kept ${counts.left} times, the right ` +
-		`${counts.right}, the middle ${counts.middle}; each row is drawn to its own interval.`,
+		`${counts.right}, the middle ${counts.middle}; ` +
+		'each row is drawn to its own interval.',
 		svg);
 }
 
@@ -182,7 +187,8 @@ function values(steps, result) {
 		svg.append(mark(g, `step ${i + 1}: f(${s.m1}) = ${s.f1}, f(${s.m2}) = ${s.f2}`));
 	});
 	const figure = chart('The function at the probes, above the minimum (log scale)',
-		`${steps.length} steps; circles f(m1), squares f(m2); the minimum found is ${result}.`,
+		`${steps.length} steps; circles f(m1), squares f(m2); ` +
+		`the minimum found is ${result}.`,
 		svg);
 	figure.dataset.minimum = String(result);
 	return figure;

@@ -100,7 +100,8 @@ export async function load(url) {
 		.filter((i) => i.module !== 'wasi_snapshot_preview1' || !(i.name in known))
 		.map((i) => `${i.module}.${i.name}`);
 	if (missing.length > 0) {
-		throw new Error(`${url} imports what this page cannot give it: ${missing.join(', ')}`);
+		throw new Error(
+			`${url} imports what this page cannot give it: ${missing.join(', ')}`);
 	}
 	return module;
 }
