@@ -79,7 +79,7 @@ async function main() {
 				const [g, e] = [got[key], expected[key]];
 				if (typeof e === 'string' && g !== e) {
 					const where = difference(g, e);
-					throw new Error(`on ${shown} the page's ${key} differs at ` + where);
+					throw new Error(`on ${shown} the page's ${key} differs at ${where}`);
 				}
 				if (JSON.stringify(g) !== JSON.stringify(e)) {
 					throw new Error(`on ${shown} the page's ${key} is ` +
