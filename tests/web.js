@@ -78,8 +78,8 @@ async function main() {
 			for (const key of Object.keys(expected)) {
 				const [g, e] = [got[key], expected[key]];
 				if (typeof e === 'string' && g !== e) {
-					const where = difference(g, e);
-					throw new Error(`on ${shown} the page's ${key} differs at ${where}`);
+					const what = `on ${shown} the page's ${key}`;
+					throw new Error(`${what} differs at ${difference(g, e)}`);
 				}
 				if (JSON.stringify(g) !== JSON.stringify(e)) {
 					throw new Error(`on ${shown} the page's ${key} is ` +
