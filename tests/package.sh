@@ -126,7 +126,6 @@ rw-r--r-- 0/0 Dec 1 11:00 2026 data.tar.gz" ] || failed "the archive's members a
 	printf 'Source: %s\nMaintainer: x <x@example.org>\n\nPackage: %s\n' "$package" "$package" \
 	    >"$unpacked/debian/control"
 	printf 'Architecture: any\nDescription: x\n x\n' >>"$unpacked/debian/control"
-	    "$package" "$package" >"$unpacked/debian/control"
 	size=$(cd "$unpacked" && DEB_HOST_ARCH=$arch dpkg-gencontrol -O "-Pdebian/$package" |
 	    sed -n 's/^Installed-Size: //p')
 	depends=$(cd "$unpacked" &&
