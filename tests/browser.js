@@ -13,16 +13,27 @@ const types = {
 	'.html': 'text/html; charset=utf-8',
 	'.css': 'text/css; charset=utf-8',
 	'.js': 'text/javascript; charset=utf-8',
+	'.mjs': 'text/javascript; charset=utf-8',
 	'.wasm': 'application/wasm',
 	'.svg': 'image/svg+xml',
 };
 
-// serve(dir): a server of dir's files on 127.0.0.1, at a port the system picks, and its origin.
+// serve(dir): a server of dir's files on 127.0.0.1, at a port the system picks, its origin,
+// and instead, a map of the names it serves from other files: "/name" to a path.
 async function serve(dir) {
+	const instead = new Map();
 	const server = http.createServer((req, res) => {
-		const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-		const file = path.join(dir, name === '/' ? 'index.html' : name);
-		if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) ||
+		let name;
+		try {
+			name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+		} catch {
+			res.writeHead(400).end();
+			return;
+		}
+		const file = instead.get(name) ||
+			path.join(dir, name === '/' ? 'index.html' : name);
+		if ((!instead.has(name) && !file.startsWith(dir + path.sep)) ||
+		    !fs.existsSync(file) ||
 		    !fs.statSync(file).isFile()) {
 			res.writeHead(404).end();
 			return;
@@ -31,7 +42,7 @@ async function serve(dir) {
 		res.end(fs.readFileSync(file));
 	});
 	await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-	return { server, origin: `http://127.0.0.1:${server.address().port}` };
+	return { server, origin: `http://127.0.0.1:${server.address().port}`, instead };
 }
 
 // launch(chromium): the browser, headless with a new profile, and a page in it: navigate(url),
@@ -50,8 +61,19 @@ async function launch(chromium) {
 		{ stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
 	let stderr = '';
 	child.stderr.on('data', (d) => { stderr += d; });
-	const gone = new Promise((resolve) => child.on('exit', resolve));
 	const waiting = new Map();
+	// Once the browser has gone, every call waiting and every later one fails, saying how it
+	// went and what it said last.
+	let ended = null;
+	const gone = new Promise((resolve) => child.on('exit', (code, signal) => {
+		ended = new Error(`${chromium} ended (${signal || code}): ` +
+			stderr.trim().split('\n').slice(-5).join(' | '));
+		for (const { reject } of waiting.values()) {
+			reject(ended);
+		}
+		waiting.clear();
+		resolve();
+	}));
 	const errors = [];
 	let next = 1;
 	let buffered = '';
@@ -85,15 +107,16 @@ async function launch(chromium) {
 	});
 	const send = (method, params = {}, sessionId = undefined) =>
 		new Promise((resolve, reject) => {
+			if (ended) {
+				reject(ended);
+				return;
+			}
 			const id = next++;
 			waiting.set(id, { resolve, reject });
 			const request = JSON.stringify({ id, method, params, sessionId });
 			child.stdio[3].write(request + '\0');
 		});
-	const started = await Promise.race([
-		send('Target.getTargets'),
-		gone.then((code) => { throw new Error(`${chromium} ended (${code}): ${stderr}`); }),
-	]);
+	const started = await send('Target.getTargets');
 	const page = started.targetInfos.find((t) => t.type === 'page');
 	const { sessionId } = await send('Target.attachToTarget',
 		{ targetId: page.targetId, flatten: true });
@@ -103,7 +126,40 @@ async function launch(chromium) {
 	await call('Log.enable');
 	return {
 		errors,
-		navigate: (url) => call('Page.navigate', { url }),
+		async navigate(url) {
+			const r = await call('Page.navigate', { url });
+			if (r.errorText) {
+				throw new Error(`${url}: ${r.errorText}`);
+			}
+		},
+		call,
+		ended: () => ended,
+		// click(selector): a press and a release of the mouse at the middle of the element.
+		async click(selector) {
+			const box = await this.evaluate(`(() => {
+				const r = document.querySelector(${JSON.stringify(selector)})
+					.getBoundingClientRect();
+				return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+			})()`);
+			for (const type of ['mousePressed', 'mouseReleased']) {
+				await call('Input.dispatchMouseEvent',
+					{ type, x: box.x, y: box.y, button: 'left',
+						clickCount: 1 });
+			}
+		},
+		// type(text): text typed where the focus is; press(key): Enter, say, pressed and
+		// let go.
+		type: (text) => call('Input.insertText', { text }),
+		async press(key, modifiers = 0) {
+			const codes = { Enter: 13 };
+			for (const type of ['keyDown', 'keyUp']) {
+				await call('Input.dispatchKeyEvent', {
+					type, key, code: key, modifiers,
+					windowsVirtualKeyCode: codes[key],
+					text: key === 'Enter' ? '\r' : '',
+				});
+			}
+		},
 		async evaluate(expression) {
 			const r = await call('Runtime.evaluate',
 				{ expression, returnByValue: true });
@@ -122,7 +178,12 @@ async function launch(chromium) {
 		},
 		async close() {
 			await send('Browser.close').catch(() => {});
-			await Promise.race([gone, new Promise((r) => setTimeout(r, 5000))]);
+			let timer;
+			const late = new Promise((r) => {
+				timer = setTimeout(r, 5000);
+			});
+			await Promise.race([gone, late]);
+			clearTimeout(timer);
 			child.kill('SIGKILL');
 			fs.rmSync(profile, { recursive: true, force: true });
 		},
@@ -136,10 +197,16 @@ async function until(page, expression, seconds, what) {
 	const late = new Promise((resolve, reject) => {
 		timer = setTimeout(() => reject(new Error(`${what}: not within ${seconds} s`)),
 			seconds * 1000);
+		timer.unref();
 	});
 	try {
 		// A page that is being replaced may have no context to evaluate in.
-		const answer = () => page.evaluate(expression).catch(() => false);
+		const answer = () => page.evaluate(expression).catch((e) => {
+			if (page.ended()) {
+				throw e;
+			}
+			return false;
+		});
 		while (!(await Promise.race([answer(), late]))) {
 			await Promise.race([new Promise((r) => setTimeout(r, 10)), late]);
 		}

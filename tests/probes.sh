@@ -10,9 +10,12 @@ arguments 5 "CMAKE SOURCE GENERATOR MAKE CXX" "$@"
 cmake=$1 source=$2 generator=$3 make=$4 cxx=$5
 fixture "$source/CMakeLists.txt"
 # shellcheck disable=SC2016 # for the stand-in
+# The flag is found among the words of the command, a linker's flag as g++ (-Wl,-z,now) or
+# clang++ (-Xlinker -z -Xlinker now) gives it, and a symbol in the probe's source.
 stand_in "$work/c++" 'flag=$(cat "${0%/*}/flag")' \
+    'words=$(printf " %s" "$@" | sed -e "s/ -Xlinker / /g" -e "s/,/ /g")' \
+    'case "$words " in *" $flag "*) : >"${0%/*}/hit" ;; esac' \
     'for arg; do' \
-    '	case $arg in *"$flag"*) : >"${0%/*}/hit" ;; esac' \
     '	case $arg in *.cxx) ! grep -qF -e "$flag" "$arg" || : >"${0%/*}/hit" ;; esac' \
     'done' \
     'if [ -e "${0%/*}/hit" ]; then' \
@@ -57,6 +60,6 @@ while IFS='|' read -r mode flag var; do
 done <<'TABLE'
 refused|-fstack-protector-strong|HAVE_STACK_PROTECTOR
 full|-fstack-protector-strong|HAVE_STACK_PROTECTOR
-full|-z,now|LINKER_TAKES__z_now
+full|-z now|LINKER_TAKES__z_now
 full|getc_unlocked|HAVE_GETC_UNLOCKED
 TABLE

@@ -1,13 +1,13 @@
 #!/bin/sh
-# web.sh CHROMIUM NODE WEB-DIR RUNNER PROGRAM SCREENSHOT - the page's runs in Chromium
+# web.sh CHROMIUM NODE WEB-DIR RUNNER PROGRAM SCREENSHOT MODULES - the page in Chromium
 # SPDX-License-Identifier: ISC
 # web.js says what it checks; the inputs are those inputs.sh writes.
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
-arguments 6 "CHROMIUM NODE WEB-DIR RUNNER PROGRAM SCREENSHOT" "$@"
+arguments 7 "CHROMIUM NODE WEB-DIR RUNNER PROGRAM SCREENSHOT MODULES" "$@"
 chromium=$1 node=$2
 shift 2
-for f in "$chromium" "$node" "$1" "$2" "$3"; do
+for f in "$chromium" "$node" "$1" "$2" "$3" "$5"; do
 	fixture "$f"
 done
 mkdir "$work/inputs"

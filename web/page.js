@@ -1,9 +1,11 @@
-// page.js - runs ternary-search.wasm on a test number and draws the search from what it wrote
+// page.js - runs ternary-search.wasm off the page's thread and draws the search from what it wrote
 // SPDX-License-Identifier: ISC
-import { load, run } from './wasi.js';
+import { RANGE, parse } from './trace.mjs';
+import { refused } from './wasi.js';
 
-// The range the program searches, as its manual page gives it: the first step's interval.
-const RANGE = [-100000000n, 100000000n];
+// A run ends at the first of these, or when the reader stops it; the page names them.
+const SECONDS = 10;
+const BYTES = 1 << 20;
 const SVG = 'http://www.w3.org/2000/svg';
 
 const $ = (id) => document.getElementById(id);
@@ -17,7 +19,8 @@ function text(bytes) {
 	return s;
 }
 
-// queryInput(search): the bytes of ?stdin=, percent-encoded bytes, or null when there is none.
+// queryInput(search): the bytes of the first ?stdin=, or null when there is none: each %HH
+// the byte it names, anything else, '+' and a '%' that names no byte among it, its UTF-8.
 function queryInput(search) {
 	for (const pair of search.replace(/^\?/, '').split('&')) {
 		if (!pair.startsWith('stdin=')) {
@@ -40,33 +43,6 @@ function queryInput(search) {
 	return null;
 }
 
-// parse(out): the steps of a whole trace and its result, all as BigInt, each step with the
-// interval it began from and the part it kept, or null for anything else: an empty output, a
-// trace cut short, a stray byte, a step that does not narrow its interval to a part of it.
-function parse(out) {
-	const step = /^(-?\d+)\n(-?\d+) \n(-?\d+)\n(-?\d+) (-?\d+) (-?\d+)\n\n/;
-	const steps = [];
-	let [lo, hi] = RANGE;
-	let rest = out;
-	let m;
-	while ((m = step.exec(rest)) !== null) {
-		const [f1, f2, m1, m2, nlo, nhi] = m.slice(1).map(BigInt);
-		const parts = { left: [lo, m2], right: [m1, hi], middle: [m1, m2] };
-		const side = Object.keys(parts)
-			.find((k) => parts[k][0] === nlo && parts[k][1] === nhi);
-		if (!(lo < m1 && m1 < m2 && m2 < hi) || side === undefined) {
-			return null;
-		}
-		steps.push({ f1, f2, m1, m2, from: [lo, hi], lo: nlo, hi: nhi, side });
-		[lo, hi] = [nlo, nhi];
-		rest = rest.slice(m[0].length);
-	}
-	if (!/^-?\d+$/.test(rest)) {
-		return null;
-	}
-	return { steps, result: BigInt(rest) };
-}
-
 // el(name, attrs, ...children): an SVG element.
 function el(name, attrs = {}, ...children) {
 	const e = document.createElementNS(SVG, name);
@@ -79,25 +55,29 @@ function el(name, attrs = {}, ...children) {
 	return e;
 }
 
-// chart(title, summary, svg): a figure with its title and its summary in words.
-function chart(title, summary, svg) {
+// chart(title, words, svg): a figure with its title and its words.
+function chart(title, words, svg) {
 	const figure = document.createElement('figure');
 	const caption = document.createElement('figcaption');
 	const heading = document.createElement('strong');
 	heading.textContent = title;
-	const words = document.createElement('span');
-	words.className = 'summary';
-	words.textContent = summary;
-	caption.append(heading, ' ', words);
+	const said = document.createElement('span');
+	said.className = 'words';
+	said.textContent = words;
+	caption.append(heading, ' ', said);
 	svg.setAttribute('role', 'img');
-	svg.setAttribute('aria-label', `${title}: ${summary}`);
+	svg.setAttribute('aria-label', `${title}: ${words}`);
 	figure.append(caption, svg);
 	return figure;
 }
 
-// mark(shape, title): shape as one step's mark, whose title says its numbers.
-function mark(shape, title) {
+// mark(shape, step, title): shape as the mark of step, carrying its numbers, whose title says
+// them.
+function mark(shape, step, title) {
 	shape.classList.add('mark');
+	for (const key of ['n', 'lo', 'hi', 'm1', 'm2', 'f1', 'f2', 'part', 'keptLo', 'keptHi']) {
+		shape.dataset[key] = String(step[key]);
+	}
 	shape.append(el('title', {}, title));
 	return shape;
 }
@@ -106,150 +86,242 @@ const log10 = (n) => Math.log10(Number(n));
 const W = 640;
 const PAD = 48;
 
-// widths(steps, bytes, result): the interval's width after each step, on a log scale, its
-// words naming the output's size in bytes and the minimum, result.
-function widths(steps, bytes, result) {
+// widths(trace, bytes): the interval's width after each step, on a log scale, its words
+// naming the output's size in bytes and the minimum.
+function widths({ steps, result }, bytes) {
 	const h = 200;
 	const top = log10(RANGE[1] - RANGE[0]);
 	const svg = el('svg', { viewBox: `0 0 ${W} ${h + 30}`, class: 'chart widths' });
-	const x = (i) => PAD + ((W - 2 * PAD) * i) / Math.max(1, steps.length);
+	const x = (i) => PAD + ((W - 2 * PAD) * i) / steps.length;
 	const y = (w) => 10 + h - (h * log10(w)) / top;
 	svg.append(el('line', { x1: PAD, y1: y(1), x2: W - PAD, y2: y(1), class: 'axis' }));
 	for (const p of [0, 2, 4, 6, 8]) {
 		svg.append(el('text', { x: PAD - 6, y: y(10n ** BigInt(p)) + 4, class: 'tick end' },
 			`1e${p}`));
 	}
-	steps.forEach((s, i) => {
-		const w = s.hi - s.lo;
-		svg.append(mark(el('circle', { cx: x(i + 1), cy: y(w > 0n ? w : 1n), r: 3 }),
-			`step ${i + 1}: [${s.lo}, ${s.hi}], ${w} wide`));
-	});
+	for (const s of steps) {
+		const w = s.keptHi - s.keptLo;
+		svg.append(mark(el('circle', { cx: x(s.n), cy: y(w), r: 3 }), s,
+			`step ${s.n}: [${s.keptLo}, ${s.keptHi}], ${w} wide`));
+	}
 	svg.append(el('text', { x: W / 2, y: h + 28, class: 'tick centred' }, 'step'));
-	const last = steps.length ? steps[steps.length - 1] : { lo: RANGE[0], hi: RANGE[1] };
+	const last = steps[steps.length - 1];
 	return chart('Interval width by step (log scale)',
 		`${steps.length} steps, ${bytes} bytes: from ${RANGE[1] - RANGE[0]} wide to ` +
-		`${last.hi - last.lo}, then ${last.hi - last.lo + 1n} points scanned ` +
-		'for the minimum ' +
-		`${result}.`, svg);
+		`${last.keptHi - last.keptLo}, then ${last.keptHi - last.keptLo + 1n} points ` +
+		`scanned for the minimum ${result}.`, svg);
 }
 
-// sides(steps): each step's interval, its probes and the part kept, in the interval's scale.
-function sides(steps) {
+// sides(trace): each step's interval, its probes and the part kept, in the interval's scale.
+function sides({ steps }) {
 	const row = 22;
 	const svg = el('svg', { viewBox: `0 0 ${W} ${row * steps.length + 4}`,
 		class: 'chart sides' });
 	const left = PAD + 40;
 	const right = W - 70;
 	const counts = { left: 0, right: 0, middle: 0 };
-	steps.forEach((s, i) => {
-		const [lo, hi] = s.from;
-		const x = (v) => left + ((right - left) * Number(v - lo)) / Number(hi - lo);
-		const y = 2 + row * i;
+	for (const s of steps) {
+		const x = (v) => left + ((right - left) * Number(v - s.lo)) / Number(s.hi - s.lo);
+		const y = 2 + row * (s.n - 1);
 		const g = el('g', {});
-		g.append(el('text', { x: left - 8, y: y + 14, class: 'tick end' }, String(i + 1)));
+		g.append(el('text', { x: left - 8, y: y + 14, class: 'tick end' }, String(s.n)));
 		g.append(el('rect', { x: left, y: y + 4, width: right - left, height: 12,
 			class: 'interval' }));
-		g.append(el('rect', { x: x(s.lo), y: y + 4, width: x(s.hi) - x(s.lo), height: 12,
-			class: `kept ${s.side}` }));
-		for (const m of [s.m1, s.m2]) {
+		g.append(el('rect', { x: x(s.keptLo), y: y + 4, width: x(s.keptHi) - x(s.keptLo),
+			height: 12, class: `kept ${s.part}` }));
+		for (const [name, m] of [['m1', s.m1], ['m2', s.m2]]) {
 			g.append(el('line', { x1: x(m), y1: y + 1, x2: x(m), y2: y + 19,
-				class: 'probe' }));
+				class: `probe ${name}` }));
 		}
-		g.append(el('text', { x: right + 8, y: y + 14, class: 'tick' }, s.side));
-		svg.append(mark(g, `step ${i + 1}: [${lo}, ${hi}], probes ${s.m1} and ${s.m2}, ` +
-			`f = ${s.f1} and ${s.f2}: the ${s.side} part [${s.lo}, ${s.hi}] kept`));
-		counts[s.side]++;
-	});
+		g.append(el('text', { x: right + 8, y: y + 14, class: 'tick' }, s.part));
+		svg.append(mark(g, s, `step ${s.n}: [${s.lo}, ${s.hi}], probes ${s.m1} and ` +
+			`${s.m2}, f = ${s.f1} and ${s.f2}: the ${s.part} part [${s.keptLo}, ` +
+			`${s.keptHi}] kept`));
+		counts[s.part]++;
+	}
 	return chart('Each step\'s interval, its probes m1 and m2, and the part kept',
 		`${steps.length} steps: the left part kept ${counts.left} times, the right ` +
 		`${counts.right}, the middle ${counts.middle}; ` +
-		'each row is drawn to its own interval.',
-		svg);
+		'each row is drawn to its own interval.', svg);
 }
 
-// values(steps, result): the values at the probes, above the minimum, on a log scale.
-function values(steps, result) {
+// values(trace): the values at the probes, above the minimum, on a log scale.
+function values({ steps, result }) {
 	const h = 200;
 	const above = (f) => (f > result ? log10(f - result + 1n) : 0);
 	const top = Math.max(1, ...steps.map((s) => Math.max(above(s.f1), above(s.f2))));
 	const svg = el('svg', { viewBox: `0 0 ${W} ${h + 30}`, class: 'chart values' });
-	const x = (i) => PAD + ((W - 2 * PAD) * i) / Math.max(1, steps.length);
+	const x = (i) => PAD + ((W - 2 * PAD) * i) / steps.length;
 	const y = (f) => 10 + h - (h * above(f)) / top;
-	const floor = el('line', { x1: PAD, y1: y(result), x2: W - PAD, y2: y(result),
-		class: 'minimum' });
-	svg.append(floor, el('text', { x: W - PAD, y: y(result) + 16, class: 'tick end minimum' },
+	svg.append(el('line', { x1: PAD, y1: y(result), x2: W - PAD, y2: y(result),
+		class: 'minimum' }));
+	svg.append(el('text', { x: W - PAD, y: y(result) + 16, class: 'tick end minimum' },
 		`minimum ${result}`));
-	steps.forEach((s, i) => {
+	for (const s of steps) {
 		const g = el('g', {});
-		g.append(el('circle', { cx: x(i + 1) - 3, cy: y(s.f1), r: 3, class: 'f1' }));
-		g.append(el('rect', { x: x(i + 1) + 1, y: y(s.f2) - 3, width: 6, height: 6,
+		g.append(el('circle', { cx: x(s.n) - 3, cy: y(s.f1), r: 3, class: 'f1' }));
+		g.append(el('rect', { x: x(s.n) + 1, y: y(s.f2) - 3, width: 6, height: 6,
 			class: 'f2' }));
-		svg.append(mark(g, `step ${i + 1}: f(${s.m1}) = ${s.f1}, f(${s.m2}) = ${s.f2}`));
-	});
+		svg.append(mark(g, s, `step ${s.n}: f(${s.m1}) = ${s.f1}, f(${s.m2}) = ${s.f2}`));
+	}
 	const figure = chart('The function at the probes, above the minimum (log scale)',
 		`${steps.length} steps; circles f(m1), squares f(m2); ` +
-		`the minimum found is ${result}.`,
-		svg);
+		`the minimum found is ${result}.`, svg);
 	figure.dataset.minimum = String(result);
 	return figure;
 }
 
-// show(out, err, status): the run as the program wrote it, and its charts where the output is
-// a whole trace.
-function show(out, err, status) {
-	$('stdout').textContent = out;
-	$('stderr').textContent = err;
-	$('status').textContent = String(status);
-	const charts = $('charts');
-	charts.replaceChildren();
-	const trace = status === 0 ? parse(out) : null;
-	if (trace === null) {
-		const p = document.createElement('p');
-		p.textContent = 'Nothing is drawn: the output is not a whole trace.';
-		charts.append(p);
-	} else {
-		charts.append(widths(trace.steps, out.length, trace.result),
-			sides(trace.steps), values(trace.steps, trace.result));
+// clear(): nothing of an earlier run is left.
+function clear() {
+	for (const id of ['stdout', 'stderr', 'status']) {
+		$(id).textContent = '';
 	}
+	$('charts').replaceChildren();
+}
+
+// say(outcome, line): the page's one line on the run, and what it ended by.
+function say(outcome, line) {
+	$('outcome').textContent = line;
+	document.body.dataset.outcome = outcome;
+}
+
+// show(r): a run as it ended, what it wrote, and its charts where the output is a whole trace.
+function show(r) {
+	const out = text(r.stdout);
+	$('stdout').textContent = out;
+	$('stderr').textContent = text(r.stderr);
+	$('status').textContent = r.ended === 'status' ? String(r.status) : 'none';
+	const wrote = `${r.stdout.length + r.stderr.length} bytes written`;
+	let trace = null;
+	if (r.ended === 'status') {
+		trace = r.status === 0 ? parse(out) :
+			{ why: `the exit status is ${r.status}, not 0` };
+		say('status', trace.steps ? `Exit status 0; minimum ${trace.result}.` :
+			`Exit status ${r.status}.`);
+	} else if (r.ended === 'trap') {
+		trace = { why: 'the program trapped' };
+		say('trap', `The program trapped, after ${wrote}: ${r.message}.`);
+	} else if (r.ended === 'limit') {
+		trace = { why: 'the run was stopped' };
+		say('limit', `Stopped: the program wrote more than ${BYTES} bytes.`);
+	} else {
+		trace = { why: 'the program did not start' };
+		say('start', `The program cannot start here: ${r.message}.`);
+	}
+	const charts = $('charts');
+	if (trace.steps) {
+		charts.append(widths(trace, out.length), sides(trace), values(trace));
+	} else {
+		const p = document.createElement('p');
+		p.textContent = `Nothing is drawn: ${trace.why}.`;
+		charts.append(p);
+	}
+}
+
+// The run under way: its worker and its timer, or null.
+let current = null;
+
+// stop(outcome, line): the run under way ends here, if there is one, and says so.
+function stop(outcome, line) {
+	if (current === null) {
+		return;
+	}
+	current.worker.terminate();
+	clearTimeout(current.timer);
+	current = null;
+	$('stop').disabled = true;
+	say(outcome, line);
+	$('status').textContent = 'none';
+	$('charts').replaceChildren();
 	document.body.dataset.run = 'done';
 	document.body.dataset.shownAt = String(performance.now());
 }
 
+// go(module, input): a run of module on the bytes input, in a worker of its own, in place of
+// any run under way.
+function go(module, input) {
+	stop('stopped', 'Stopped: a new run began.');
+	clear();
+	say('running', `Running, for at most ${SECONDS} s and ${BYTES} bytes of output.`);
+	document.body.dataset.run = 'running';
+	$('stop').disabled = false;
+	const worker = new Worker('worker.js', { type: 'module' });
+	const run = { worker };
+	run.timer = setTimeout(() => stop('time', `Stopped: the run took more than ${SECONDS} s.`),
+		SECONDS * 1000);
+	worker.onmessage = ({ data }) => {
+		if (current !== run) {
+			return;
+		}
+		clearTimeout(run.timer);
+		worker.terminate();
+		current = null;
+		$('stop').disabled = true;
+		show(data);
+		document.body.dataset.run = 'done';
+		document.body.dataset.shownAt = String(performance.now());
+	};
+	worker.onerror = (e) => {
+		e.preventDefault();
+		stop('start', `The run failed: ${e.message || 'its worker could not start'}.`);
+	};
+	current = run;
+	worker.postMessage({ module, input, limit: BYTES });
+}
+
 async function main() {
-	$('failure').textContent = '';
 	let module;
 	try {
-		module = await load('ternary-search.wasm');
+		const response = await fetch('ternary-search.wasm');
+		if (!response.ok) {
+			throw new Error(`cannot load ternary-search.wasm: ${response.status} ` +
+				`${response.statusText}`);
+		}
+		module = await WebAssembly.compile(await response.arrayBuffer());
+		const missing = refused(module);
+		if (missing.length > 0) {
+			throw new Error('ternary-search.wasm imports what this page cannot give ' +
+				`it: ${missing.join(', ')}`);
+		}
 	} catch (e) {
 		$('failure').textContent = e.message;
+		say('start', `The program cannot start here: ${e.message}`);
 		document.body.dataset.run = 'refused';
 		return;
 	}
-	const go = async (input) => {
-		document.body.dataset.run = 'running';
-		const r = await run(module, input);
-		show(text(r.stdout), text(r.stderr), r.status);
-	};
+	$('failure').textContent = '';
+	$('limits').textContent = `A run stops after ${SECONDS} s, or once it has written ` +
+		`${BYTES} bytes (1 MiB), or when you stop it.`;
 	const box = $('input');
+	const submit = () => go(module, new TextEncoder().encode(box.value));
 	$('form').addEventListener('submit', (e) => {
 		e.preventDefault();
-		go(new TextEncoder().encode(box.value));
+		submit();
 	});
+	// Enter in the box runs it; Shift+Enter begins a new line.
+	box.addEventListener('keydown', (e) => {
+		if (e.key === 'Enter' && !e.shiftKey && !e.isComposing) {
+			e.preventDefault();
+			submit();
+		}
+	});
+	$('stop').addEventListener('click', () => stop('stopped', 'Stopped by you.'));
 	for (let n = 0; n < 20; n++) {
 		const b = document.createElement('button');
 		b.type = 'button';
 		b.textContent = String(n);
 		b.addEventListener('click', () => {
 			box.value = `${n}\n`;
-			go(new TextEncoder().encode(box.value));
+			submit();
 		});
 		$('tests').append(b);
 	}
 	const given = queryInput(location.search);
 	if (given !== null) {
 		box.value = new TextDecoder().decode(given);
-		await go(given);
+		go(module, given);
 	} else {
+		say('ready', 'Nothing has run yet: choose a test number, or type an input.');
 		document.body.dataset.run = 'ready';
 	}
 }
