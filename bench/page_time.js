@@ -16,7 +16,8 @@ const chromium = process.argv[3] || 'chromium';
 async function main() {
 	let total = 0;
 	let gzipped = 0;
-	for (const file of fs.readdirSync(dir).filter((f) => /\.(html|css|m?js|wasm|svg)$/.test(f))) {
+	const loaded = fs.readdirSync(dir).filter((f) => /\.(html|css|m?js|wasm|svg)$/.test(f));
+	for (const file of loaded) {
 		const bytes = fs.readFileSync(path.join(dir, file));
 		const small = zlib.gzipSync(bytes, { level: 9 }).length;
 		console.log(`${file.padEnd(20)} ${String(bytes.length).padStart(8)} ` +

@@ -1,6 +1,7 @@
 #!/bin/sh
-# close_failure.sh PROGRAM [EMULATOR...] - fails unless PROGRAM, run by EMULATOR where there is
-# one, reports a write that only the close refuses
+# close_failure.sh [--reason WHY] PROGRAM [EMULATOR...] - fails unless PROGRAM, run by EMULATOR
+# where there is one, reports a write that only the close refuses, with the C library's reason
+# for EIO, WHY (glibc's "Input/output error" unless said)
 # SPDX-License-Identifier: ISC
 # A file system may refuse a write only when the file is closed, as NFS does
 # with EIO.  strace makes the close(2) of standard output fail so, found
@@ -8,7 +9,12 @@
 # tracing a run; qemu-user makes the program's close a close of its own.
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
-arguments 1 "PROGRAM [EMULATOR...]" "$@"
+reason="Input/output error"
+if [ "${1-}" = --reason ] && [ $# -ge 2 ]; then
+	reason=$2
+	shift 2
+fi
+arguments 1 "[--reason WHY] PROGRAM [EMULATOR...]" "$@"
 program=$1
 fixture "$program"
 shift
@@ -27,7 +33,7 @@ printf 5 | strace -qq -o /dev/null -e trace=close -e "inject=close:error=EIO:whe
     "$@" "$program" >"$work/out" 2>"$work/err" || ran=$?
 err=$(cat "$work/err")
 if [ "$ran" != 1 ] ||
-    [ "$err" != "ternary-search: cannot write standard output: Input/output error" ]; then
+    [ "$err" != "ternary-search: cannot write standard output: $reason" ]; then
 	failed "with the close of standard output failing: status $ran, and: $err"
 fi
 # The write itself arrived: only the close failed.
