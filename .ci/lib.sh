@@ -5,8 +5,13 @@
 # Debian packages its "# Debian packages" lines name (.ci/run makes such a machine).
 set -eEuo pipefail
 cd "$(dirname "$0")/.."
-# The release is the driver's name for it, or where a leg runs by itself, the system's number.
-leg=$(basename "$0") release=${CI_RELEASE:-Debian $(cut -d. -f1 /etc/debian_version)}
+# The release is the driver's name for it, or where a leg runs by itself, the system's number,
+# or unstable.
+case $(cat /etc/debian_version) in
+*sid*) number=unstable ;;
+*) number=$(cut -d. -f1 /etc/debian_version) ;;
+esac
+leg=$(basename "$0") release=${CI_RELEASE:-Debian $number}
 started=$SECONDS
 # The tests at once in a ctest run; and where .ci/system/foreign names, for the cross leg, each
 # architecture whose C library the archive cannot serve, with apt's reason.

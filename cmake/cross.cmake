@@ -21,9 +21,10 @@ if(CROSS_TRIPLET MATCHES "-mingw32$")
 	set(CMAKE_CXX_COMPILER "${CROSS_TRIPLET}-g++-posix")
 	set(CMAKE_C_COMPILER "${CROSS_TRIPLET}-gcc-posix")
 	set(CMAKE_RC_COMPILER "${CROSS_TRIPLET}-windres")
-	# Debian's wine64 package puts its loader here, off PATH.  Debian 13's
-	# (wine 10) aborts at start whenever TMPDIR is set.
-	find_program(CROSS_WINE wine64 PATHS /usr/lib/wine)
+	# Debian's wine64 package puts its loader off PATH, where unstable has
+	# moved it.  Debian 13's (wine 10) aborts at start whenever TMPDIR is set.
+	find_program(CROSS_WINE NAMES wine64 wine
+		PATHS /usr/lib/wine /usr/lib/x86_64-linux-gnu/wine NO_DEFAULT_PATH)
 	if(CROSS_WINE)
 		set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND}" -E env --unset=TMPDIR
 			"${CROSS_WINE}" CACHE STRING "What runs the target's programs here")

@@ -289,6 +289,14 @@ async function ended(b, instead) {
 		} else {
 			same(`${what}: the page's outcome`, got.outcome, outcome);
 		}
+		if (name === 'outside') {
+			// EOVERFLOW for a buffer, a list of them and a count's place outside
+			// memory, as node 20 answers; node 18 answers EINVAL for the list.
+			same(`${what}: the page's stderr`, got.stderr, '61\n61\n61\n');
+			if (Number(process.versions.node.split('.')[0]) < 20) {
+				want.stderr = got.stderr;
+			}
+		}
 		if (outcome === 'status') {
 			asRunner(what, got, want);
 		} else if (outcome === 'trap') {
