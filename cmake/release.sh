@@ -29,16 +29,16 @@ debian_strip() {
 	"$strip" --remove-section=.comment --remove-section=.note "$@"
 }
 # unhardened PROGRAM: each part of Debian's default hardening that the ELF PROGRAM lacks, a
-# line each, or nothing where it has them all: the printf family fortified, read-only
-# relocations, a position-independent executable, every symbol bound at start, and the stack
-# protector.
+# line each, or nothing where it has them all: its vfprintf fortified (the C library's
+# unchecked ones that a static C++ library calls are not its own), read-only relocations, a
+# position-independent executable, every symbol bound at start, and the stack protector.
 unhardened() {
 	elf=$(readelf -W -h -l -d --dyn-syms "$1") || {
 		echo "readelf cannot read $1"
 		return
 	}
-	! printf '%s\n' "$elf" | grep -Eq ' (v?s?n?printf|v?fprintf)(@|$)' ||
-	    echo "fortified calls (unchecked printf)"
+	printf '%s\n' "$elf" | grep -q ' __vfprintf_chk' ||
+	    echo "fortified calls (__vfprintf_chk)"
 	printf '%s\n' "$elf" | grep -q 'GNU_RELRO' ||
 	    echo "read-only relocations (GNU_RELRO)"
 	printf '%s\n' "$elf" | grep -Eq 'Type: +DYN' ||

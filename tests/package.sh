@@ -436,7 +436,7 @@ EOF
 /__stack_chk_fail/d|the stack protector (__stack_chk_fail)
 /GNU_RELRO/d|read-only relocations (GNU_RELRO)
 s/DYN (/EXEC (/|position independence (type DYN)
-s/__vfprintf_chk/vfprintf/|fortified calls (unchecked printf)
+s/__vfprintf_chk/vfprintf/|fortified calls (__vfprintf_chk)
 /GNU_RELRO/d;/BIND_NOW/d;/ NOW/d|read-only relocations (GNU_RELRO); binding at start (BIND_NOW)
 EOF
 	rm "$work/bin/readelf"
