@@ -210,6 +210,41 @@ function browse(page, origin) {
 	};
 }
 
+// readable(page, got): in the engine's own accessibility tree, every control and every chart
+// is named, each once, and the one live region says one line, the page's line on the run.
+async function readable(page, got) {
+	const { nodes } = await page.call('Accessibility.getFullAXTree');
+	const shown = nodes.filter((n) => !n.ignored);
+	const name = (n) => n.name?.value || '';
+	for (const n of shown.filter((x) => ['button', 'textbox'].includes(x.role?.value))) {
+		if (!name(n).trim()) {
+			throw new Error(`a ${n.role.value} of the page has no name`);
+		}
+	}
+	const titles = await page.evaluate(`[...document.querySelectorAll('#charts figcaption')]
+		.map((c) => c.querySelector('strong').textContent)`);
+	same('the charts named in the tree', titles.length, 3);
+	const text = ['StaticText', 'InlineTextBox'];
+	for (const caption of titles) {
+		const named = shown.filter((n) => !text.includes(n.role?.value) &&
+			name(n) === caption);
+		if (named.length !== 1) {
+			throw new Error(`the chart "${caption}" is named ${named.length} ` +
+				`times: ${named.map((n) => n.role?.value).join(', ')}`);
+		}
+	}
+	const live = shown.filter((n) => (n.properties || []).some((p) => p.name === 'live' &&
+		p.value.value !== 'off'));
+	same('the live regions', live.map((n) => n.role?.value), ['status']);
+	const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+	const words = (n) => (n.role?.value === 'StaticText' ? name(n) :
+		(n.childIds || []).map((id) => words(byId.get(id) || {})).join(''));
+	same('the live region\'s words', words(live[0]), got.said);
+	if (got.said.includes('\n')) {
+		throw new Error(`the live region says more than one line: ${got.said}`);
+	}
+}
+
 // runs(page, b): each input's run, as the runner's, drawn where its numbers put it.
 async function runs(page, b) {
 	for (const [n, input] of inputs.entries()) {
@@ -229,6 +264,7 @@ async function runs(page, b) {
 		b.clean(what);
 		if (names[n] === 'test-14') {
 			await page.screenshot(screenshot);
+			await readable(page, got);
 		}
 	}
 	console.log(`ok: ${inputs.length} runs as the runner's, ` +

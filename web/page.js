@@ -55,7 +55,8 @@ function el(name, attrs = {}, ...children) {
 	return e;
 }
 
-// chart(title, words, svg): a figure with its title and its words.
+// chart(title, words, svg): a figure with its title and its words, which name it; the drawing
+// itself is hidden from the accessibility tree, and the table of steps holds its numbers.
 function chart(title, words, svg) {
 	const figure = document.createElement('figure');
 	const caption = document.createElement('figcaption');
@@ -64,9 +65,13 @@ function chart(title, words, svg) {
 	const said = document.createElement('span');
 	said.className = 'words';
 	said.textContent = words;
+	// Named by its title, described by its words.
+	heading.id = `${svg.classList[1]}-title`;
+	said.id = `${svg.classList[1]}-words`;
+	figure.setAttribute('aria-labelledby', heading.id);
+	figure.setAttribute('aria-describedby', said.id);
 	caption.append(heading, ' ', said);
-	svg.setAttribute('role', 'img');
-	svg.setAttribute('aria-label', `${title}: ${words}`);
+	svg.setAttribute('aria-hidden', 'true');
 	figure.append(caption, svg);
 	return figure;
 }
@@ -157,6 +162,12 @@ function values({ steps, result }) {
 		class: 'minimum' }));
 	svg.append(el('text', { x: W - PAD, y: y(result) + 16, class: 'tick end minimum' },
 		`minimum ${result}`));
+	// The value axis: the minimum, then powers of ten above it.
+	const every = Math.max(1, Math.ceil(top / 4));
+	for (let p = 0; p <= top; p += every) {
+		svg.append(el('text', { x: PAD - 6, y: 10 + h - (h * p) / top + 4,
+			class: 'tick end' }, p === 0 ? 'min' : `+1e${p}`));
+	}
 	for (const s of steps) {
 		const g = el('g', {});
 		g.append(el('circle', { cx: x(s.n) - 3, cy: y(s.f1), r: 3, class: 'f1' }));
@@ -169,6 +180,37 @@ function values({ steps, result }) {
 		`the minimum found is ${result}.`, svg);
 	figure.dataset.minimum = String(result);
 	return figure;
+}
+
+// table({ steps }): each step's numbers, for every reader, a row each.
+function table({ steps }) {
+	const details = document.createElement('details');
+	const summary = document.createElement('summary');
+	summary.textContent = `Each step in numbers (${steps.length} steps)`;
+	const t = document.createElement('table');
+	const head = t.createTHead().insertRow();
+	for (const name of ['Step', 'Interval', 'm1', 'm2', 'f(m1)', 'f(m2)', 'Part kept']) {
+		const th = document.createElement('th');
+		th.scope = 'col';
+		th.textContent = name;
+		head.append(th);
+	}
+	const body = t.createTBody();
+	for (const s of steps) {
+		const row = body.insertRow();
+		const cells = [s.n, `[${s.lo}, ${s.hi}]`, s.m1, s.m2, s.f1, s.f2,
+			`${s.part}, [${s.keptLo}, ${s.keptHi}]`];
+		for (const [i, v] of cells.entries()) {
+			const cell = document.createElement(i === 0 ? 'th' : 'td');
+			if (i === 0) {
+				cell.scope = 'row';
+			}
+			cell.textContent = String(v);
+			row.append(cell);
+		}
+	}
+	details.append(summary, t);
+	return details;
 }
 
 // clear(): nothing of an earlier run is left.
@@ -187,6 +229,7 @@ function say(outcome, line) {
 
 // show(r): a run as it ended, what it wrote, and its charts where the output is a whole trace.
 function show(r) {
+	$('output').hidden = false;
 	const out = text(r.stdout);
 	$('stdout').textContent = out;
 	$('stderr').textContent = text(r.stderr);
@@ -210,7 +253,7 @@ function show(r) {
 	}
 	const charts = $('charts');
 	if (trace.steps) {
-		charts.append(widths(trace, out.length), sides(trace), values(trace));
+		charts.append(widths(trace, out.length), sides(trace), values(trace), table(trace));
 	} else {
 		const p = document.createElement('p');
 		p.textContent = `Nothing is drawn: ${trace.why}.`;
@@ -231,6 +274,7 @@ function stop(outcome, line) {
 	current = null;
 	$('stop').disabled = true;
 	say(outcome, line);
+	$('output').hidden = false;
 	$('status').textContent = 'none';
 	$('charts').replaceChildren();
 	document.body.dataset.run = 'done';
