@@ -5,6 +5,7 @@
 # Debian packages its "# Debian packages" lines name (.ci/run makes such a machine).
 set -eEuo pipefail
 cd "$(dirname "$0")/.."
+top=$PWD
 # The release is the driver's name for it, or where a leg runs by itself, the system's number,
 # or unstable.
 case $(cat /etc/debian_version) in
@@ -152,7 +153,7 @@ same_runs() {
 		cmp -s "$run" "$2/${run##*/}" || differing+=("${run##*/}")
 	done
 	[ ${#differing[@]} != 0 ] || return 0
-	sh tests/difference.sh "$1/${differing[0]}" "$2/${differing[0]}" >&2 || :
+	sh "$top/tests/difference.sh" "$1/${differing[0]}" "$2/${differing[0]}" >&2 || :
 	fail "$3: ${#differing[@]} runs differ: ${differing[*]}"
 }
 # background NAME COMMAND...: COMMAND in the background, in a process group of its own, its

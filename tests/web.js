@@ -245,6 +245,40 @@ async function readable(page, got) {
 	}
 }
 
+// narrow(page, what): at 320 px wide, the page reads whole: nothing scrolls sideways, every
+// word of a chart is inside it, and the failure line is whole.
+async function narrow(page, what) {
+	await page.call('Emulation.setDeviceMetricsOverride',
+		{ width: 320, height: 640, deviceScaleFactor: 1, mobile: false });
+	try {
+		const layout = await page.evaluate(`(() => {
+			const out = [];
+			const root = document.documentElement;
+			if (root.scrollWidth > root.clientWidth) {
+				out.push('the page is ' + root.scrollWidth + ' px wide');
+			}
+			for (const svg of document.querySelectorAll('#charts svg')) {
+				const box = svg.getBoundingClientRect();
+				const cut = [...svg.querySelectorAll('text')].filter((t) => {
+					const r = t.getBoundingClientRect();
+					return r.left < box.left - 0.5 || r.right > box.right + 0.5;
+				});
+				out.push(...cut.map((t) => '"' + t.textContent + '" is cut'));
+			}
+			const f = document.getElementById('failure');
+			if (f.scrollWidth > f.clientWidth) {
+				out.push('the failure line is cut');
+			}
+			return out;
+		})()`);
+		if (layout.length > 0) {
+			throw new Error(`at 320 px, ${what}: ${layout.slice(0, 3).join('; ')}`);
+		}
+	} finally {
+		await page.call('Emulation.clearDeviceMetricsOverride');
+	}
+}
+
 // runs(page, b): each input's run, as the runner's, drawn where its numbers put it.
 async function runs(page, b) {
 	for (const [n, input] of inputs.entries()) {
@@ -265,6 +299,9 @@ async function runs(page, b) {
 		if (names[n] === 'test-14') {
 			await page.screenshot(screenshot);
 			await readable(page, got);
+		}
+		if (names[n] === 'test-5') {
+			await narrow(page, 'test 5, whose parts are all the middle');
 		}
 	}
 	console.log(`ok: ${inputs.length} runs as the runner's, ` +
@@ -303,8 +340,8 @@ async function traces(b, instead) {
 	console.log(`ok: ${crafted.length} crafted outputs, only the whole trace drawn`);
 }
 
-// ended(b, instead): each module's run ends as under the runner, and says how.
-async function ended(b, instead) {
+// ended(page, b, instead): each module's run ends as under the runner, and says how.
+async function ended(page, b, instead) {
 	const table = [
 		['exit_300', 'status'], ['exit_max', 'status'], ['write_closed', 'status'],
 		['read_closed', 'status'], ['outside', 'status'], ['trap', 'trap'],
@@ -318,6 +355,7 @@ async function ended(b, instead) {
 		const want = runnerOf(moduleFile(name), input);
 		if (outcome === 'refused') {
 			same(`${what}: the page's state`, await b.state('run'), 'refused');
+			await narrow(page, 'a module refused, its failure line long');
 			if (!got.failure.includes('wasi_snapshot_preview1.sock_accept')) {
 				const said = JSON.stringify(got.failure);
 				throw new Error(`${what}: the page says ${said}`);
@@ -411,7 +449,7 @@ async function main() {
 	try {
 		await runs(page, b);
 		await traces(b, instead);
-		await ended(b, instead);
+		await ended(page, b, instead);
 		await ways(page, b, origin, instead);
 	} finally {
 		await page.close();

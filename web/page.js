@@ -89,7 +89,7 @@ function mark(shape, step, title) {
 
 const log10 = (n) => Math.log10(Number(n));
 const W = 640;
-const PAD = 48;
+const PAD = 64;
 
 // widths(trace, bytes): the interval's width after each step, on a log scale, its words
 // naming the output's size in bytes and the minimum.
@@ -122,8 +122,9 @@ function sides({ steps }) {
 	const row = 22;
 	const svg = el('svg', { viewBox: `0 0 ${W} ${row * steps.length + 4}`,
 		class: 'chart sides' });
+	// Room at the right for the part's name, which ends at the edge, at any size of words.
 	const left = PAD + 40;
-	const right = W - 70;
+	const right = W - 110;
 	const counts = { left: 0, right: 0, middle: 0 };
 	for (const s of steps) {
 		const x = (v) => left + ((right - left) * Number(v - s.lo)) / Number(s.hi - s.lo);
@@ -138,7 +139,7 @@ function sides({ steps }) {
 			g.append(el('line', { x1: x(m), y1: y + 1, x2: x(m), y2: y + 19,
 				class: `probe ${name}` }));
 		}
-		g.append(el('text', { x: right + 8, y: y + 14, class: 'tick' }, s.part));
+		g.append(el('text', { x: W - 2, y: y + 14, class: 'tick end' }, s.part));
 		svg.append(mark(g, s, `step ${s.n}: [${s.lo}, ${s.hi}], probes ${s.m1} and ` +
 			`${s.m2}, f = ${s.f1} and ${s.f2}: the ${s.part} part [${s.keptLo}, ` +
 			`${s.keptHi}] kept`));
