@@ -134,6 +134,11 @@ async function launch(chromium) {
 		},
 		call,
 		ended: () => ended,
+		// viewport(width): the page laid out that wide, or as the window is, for null.
+		viewport: (width) => (width === null ?
+			call('Emulation.clearDeviceMetricsOverride') :
+			call('Emulation.setDeviceMetricsOverride',
+				{ width, height: 640, deviceScaleFactor: 1, mobile: false })),
 		// click(selector): a press and a release of the mouse at the middle of the element.
 		async click(selector) {
 			const box = await this.evaluate(`(() => {

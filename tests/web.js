@@ -1,12 +1,15 @@
-// web.js - the page in Chromium: its runs, what it draws, how it ends a run, every way in
+// web.js - the page in a browser: its runs, what it draws, how it ends a run, every way in
 // SPDX-License-Identifier: ISC
-// node web.js CHROMIUM WEB-DIR RUNNER PROGRAM SCREENSHOT MODULES DIR NAMES: serves WEB-DIR on
-// 127.0.0.1 and opens it in headless CHROMIUM, with PROGRAM or a module of the directory
+// node web.js ENGINE BROWSER WEB-DIR RUNNER PROGRAM SCREENSHOT MODULES DIR NAMES: serves
+// WEB-DIR on 127.0.0.1 and opens it in headless BROWSER, of the ENGINE chromium (over its
+// DevTools pipe) or firefox (over WebDriver BiDi), with PROGRAM or a module of the directory
 // MODULES served in its place:
 //   runs     each input DIR/NAME, for each NAME a line of the file NAMES: the page's output,
 //            messages and status are RUNNER's for PROGRAM, and every mark of its charts
 //            carries the numbers of its step, as read here from RUNNER's output, and stands
-//            where they put it;
+//            where they put it; at 320 px wide the page reads whole; in Chromium, whose
+//            accessibility tree the test reads, every control and chart is named once and
+//            the one live region says one line;
 //   traces   crafted output, through a module that echoes its input: only a whole trace is
 //            drawn, and the page says why anything else is not;
 //   modules  small modules that exit, trap, loop, flood, or use closed descriptors and
@@ -14,16 +17,19 @@
 //            of the run before;
 //   ways     ?stdin= as a user writes it, the buttons, Enter in the box, Stop, and a run
 //            begun while another runs, by real input events.
-// The page must raise and log no error.  The page of test 14 is kept as the PNG SCREENSHOT.
-// Each failure says which case, where, and what, and the first ends the test, status 1.
+// The page must raise and log no error.  In Chromium the page of test 14 is kept as the PNG
+// SCREENSHOT.  Each failure says which case, where, and what, and the first ends the test,
+// status 1.  Coordinates are compared with a tolerance, since the engines' Math.log10 may
+// differ in the last digit.
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const { serve, launch, until } = require('./browser.js');
+const { serve, launch: chromiumLaunch, until } = require('./browser.js');
+const { launch: firefoxLaunch } = require('./firefox.js');
 const { steps } = require('./steps.js');
 
-const [chromium, dir, runner, program, screenshot, modules, inputsDir, namesFile] =
+const [engine, browser, dir, runner, program, screenshot, modules, inputsDir, namesFile] =
 	process.argv.slice(2);
 
 const names = fs.readFileSync(namesFile, 'utf8').split('\n').slice(0, -1);
@@ -248,8 +254,7 @@ async function readable(page, got) {
 // narrow(page, what): at 320 px wide, the page reads whole: nothing scrolls sideways, every
 // word of a chart is inside it, and the failure line is whole.
 async function narrow(page, what) {
-	await page.call('Emulation.setDeviceMetricsOverride',
-		{ width: 320, height: 640, deviceScaleFactor: 1, mobile: false });
+	await page.viewport(320);
 	try {
 		const layout = await page.evaluate(`(() => {
 			const out = [];
@@ -275,7 +280,7 @@ async function narrow(page, what) {
 			throw new Error(`at 320 px, ${what}: ${layout.slice(0, 3).join('; ')}`);
 		}
 	} finally {
-		await page.call('Emulation.clearDeviceMetricsOverride');
+		await page.viewport(null);
 	}
 }
 
@@ -296,7 +301,7 @@ async function runs(page, b) {
 			same(`on ${what} the charts`, got.figures, 0);
 		}
 		b.clean(what);
-		if (names[n] === 'test-14') {
+		if (names[n] === 'test-14' && engine === 'chromium') {
 			await page.screenshot(screenshot);
 			await readable(page, got);
 		}
@@ -304,8 +309,9 @@ async function runs(page, b) {
 			await narrow(page, 'test 5, whose parts are all the middle');
 		}
 	}
-	console.log(`ok: ${inputs.length} runs as the runner's, ` +
-		'every mark where its numbers put it');
+	console.log(`ok: ${engine}: ${inputs.length} runs as the runner's, ` +
+		'every mark where its numbers put it, whole at 320 px' +
+		(engine === 'chromium' ? ', each control and chart named once' : ''));
 }
 
 // traces(b, instead): crafted output, echoed: only the whole trace drawn, and why not.
@@ -444,7 +450,7 @@ async function ways(page, b, origin, instead) {
 
 async function main() {
 	const { server, origin, instead } = await serve(fs.realpathSync(dir));
-	const page = await launch(chromium);
+	const page = await (engine === 'firefox' ? firefoxLaunch : chromiumLaunch)(browser);
 	const b = browse(page, origin);
 	try {
 		await runs(page, b);

@@ -264,6 +264,13 @@ function show(r) {
 
 // The run under way: its worker and its timer, or null.
 let current = null;
+// A worker started ahead of the run that will take it, so that its script is loaded by then.
+let spare = null;
+const worker = () => {
+	const w = spare || new Worker('worker.js', { type: 'module' });
+	spare = new Worker('worker.js', { type: 'module' });
+	return w;
+};
 
 // stop(outcome, line): the run under way ends here, if there is one, and says so.
 function stop(outcome, line) {
@@ -290,31 +297,31 @@ function go(module, input) {
 	say('running', `Running, for at most ${SECONDS} s and ${BYTES} bytes of output.`);
 	document.body.dataset.run = 'running';
 	$('stop').disabled = false;
-	const worker = new Worker('worker.js', { type: 'module' });
-	const run = { worker };
+	const run = { worker: worker() };
 	run.timer = setTimeout(() => stop('time', `Stopped: the run took more than ${SECONDS} s.`),
 		SECONDS * 1000);
-	worker.onmessage = ({ data }) => {
+	run.worker.onmessage = ({ data }) => {
 		if (current !== run) {
 			return;
 		}
 		clearTimeout(run.timer);
-		worker.terminate();
+		run.worker.terminate();
 		current = null;
 		$('stop').disabled = true;
 		show(data);
 		document.body.dataset.run = 'done';
 		document.body.dataset.shownAt = String(performance.now());
 	};
-	worker.onerror = (e) => {
+	run.worker.onerror = (e) => {
 		e.preventDefault();
 		stop('start', `The run failed: ${e.message || 'its worker could not start'}.`);
 	};
 	current = run;
-	worker.postMessage({ module, input, limit: BYTES });
+	run.worker.postMessage({ module, input, limit: BYTES });
 }
 
 async function main() {
+	spare = new Worker('worker.js', { type: 'module' });
 	let module;
 	try {
 		const response = await fetch('ternary-search.wasm');
