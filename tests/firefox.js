@@ -35,13 +35,22 @@ function connect(url) {
 		let buffered = Buffer.alloc(0);
 		let open = false;
 		let pieces = [];
+		// frame(opcode, payload): a frame of the client's, masked, its length in 7, 16 or
+		// 64 bits.
 		const frame = (opcode, payload) => {
 			const mask = crypto.randomBytes(4);
 			const n = payload.length;
-			const head = n < 126 ? Buffer.from([0x80 | opcode, 0x80 | n]) :
-				n < 65536 ? Buffer.from([0x80 | opcode, 0x80 | 126, n >> 8, n & 255]) :
-					Buffer.concat([Buffer.from([0x80 | opcode, 0x80 | 127]),
-						(() => { const b = Buffer.alloc(8); b.writeBigUInt64BE(BigInt(n)); return b; })()]);
+			let head;
+			if (n < 126) {
+				head = Buffer.from([0x80 | opcode, 0x80 | n]);
+			} else if (n < 65536) {
+				head = Buffer.from([0x80 | opcode, 0x80 | 126, n >> 8, n & 255]);
+			} else {
+				head = Buffer.alloc(10);
+				head[0] = 0x80 | opcode;
+				head[1] = 0x80 | 127;
+				head.writeBigUInt64BE(BigInt(n), 2);
+			}
 			const body = Buffer.from(payload);
 			for (let i = 0; i < body.length; i++) {
 				body[i] ^= mask[i % 4];
@@ -82,7 +91,8 @@ function connect(url) {
 				let payload = buffered.subarray(at + masked, at + masked + n);
 				if (masked) {
 					const mask = buffered.subarray(at, at + 4);
-					payload = Buffer.from(payload.map((b, i) => b ^ mask[i % 4]));
+					payload = Buffer.from(payload.map((b, i) =>
+						b ^ mask[i % 4]));
 				}
 				buffered = buffered.subarray(at + masked + n);
 				const opcode = b0 & 15;
@@ -149,8 +159,9 @@ async function launch(firefox) {
 	const home = fs.mkdtempSync(path.join(os.tmpdir(), 'firefox-'));
 	const profile = path.join(home, 'profile');
 	fs.mkdirSync(profile);
-	fs.writeFileSync(path.join(profile, 'user.js'), Object.entries(prefs)
-		.map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});\n`).join(''));
+	const user = Object.entries(prefs)
+		.map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});\n`);
+	fs.writeFileSync(path.join(profile, 'user.js'), user.join(''));
 	const child = spawn(firefox, ['--headless', '--no-remote', '--remote-debugging-port=0',
 		'--profile', profile, 'about:blank'], {
 		stdio: ['ignore', 'ignore', 'pipe'],
@@ -196,7 +207,8 @@ async function launch(firefox) {
 			errors.push(message.params.text);
 		} else if (message.method === 'network.responseCompleted' &&
 		    message.params.response.status >= 400) {
-			errors.push(`${message.params.request.url}: ${message.params.response.status}`);
+			const { request, response } = message.params;
+			errors.push(`${request.url}: ${response.status}`);
 		}
 	};
 	const send = (method, params = {}) => new Promise((resolve, reject) => {
@@ -211,14 +223,16 @@ async function launch(firefox) {
 	await send('session.new', { capabilities: {} });
 	const { contexts } = await send('browsingContext.getTree', {});
 	const context = contexts[0].context;
-	await send('session.subscribe', { events: ['log.entryAdded', 'network.responseCompleted'] });
+	await send('session.subscribe',
+		{ events: ['log.entryAdded', 'network.responseCompleted'] });
 	const actions = (list) => send('input.performActions', { context, actions: list });
 	const page = {
 		errors,
 		ended: () => ended,
 		send,
 		async navigate(to) {
-			await send('browsingContext.navigate', { context, url: to, wait: 'complete' });
+			await send('browsingContext.navigate',
+				{ context, url: to, wait: 'complete' });
 		},
 		// The expression's value, as JSON carries it.
 		async evaluate(expression) {
@@ -229,7 +243,8 @@ async function launch(firefox) {
 			if (r.type === 'exception') {
 				throw new Error(`${expression}: ${r.exceptionDetails.text}`);
 			}
-			return r.result.value === undefined ? undefined : JSON.parse(r.result.value);
+			const { value } = r.result;
+			return value === undefined ? undefined : JSON.parse(value);
 		},
 		async click(selector) {
 			const box = await this.evaluate(`(() => {
@@ -237,12 +252,21 @@ async function launch(firefox) {
 					.getBoundingClientRect();
 				return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
 			})()`);
-			await actions([{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
-				actions: [{ type: 'pointerMove', x: Math.round(box.x), y: Math.round(box.y) },
-					{ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] }]);
+			const [x, y] = [Math.round(box.x), Math.round(box.y)];
+			const steps = [
+				{ type: 'pointerMove', x, y },
+				{ type: 'pointerDown', button: 0 },
+				{ type: 'pointerUp', button: 0 },
+			];
+			await actions([{
+				type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
+				actions: steps,
+			}]);
 		},
-		type: (text) => actions([{ type: 'key', id: 'keys', actions: [...text]
-			.flatMap((c) => [{ type: 'keyDown', value: c }, { type: 'keyUp', value: c }]) }]),
+		type: (text) => actions([{
+			type: 'key', id: 'keys', actions: [...text].flatMap((value) =>
+				[{ type: 'keyDown', value }, { type: 'keyUp', value }]),
+		}]),
 		// press(key): Enter, say, pressed and let go.
 		press: (key) => {
 			const value = { Enter: '\uE007' }[key];
@@ -261,7 +285,10 @@ async function launch(firefox) {
 		async close() {
 			await send('browser.close').catch(() => {});
 			let timer;
-			await Promise.race([gone, new Promise((r) => { timer = setTimeout(r, 5000); })]);
+			const late = new Promise((r) => {
+				timer = setTimeout(r, 5000);
+			});
+			await Promise.race([gone, late]);
 			clearTimeout(timer);
 			child.kill('SIGKILL');
 			fs.rmSync(home, { recursive: true, force: true });

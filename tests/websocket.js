@@ -55,6 +55,29 @@ function unmask(data) {
 const sizes = [5, 125, 126, 65535, 65536, 200000];
 const texts = sizes.map((n) => 'x'.repeat(n - 1) + String(n % 10));
 
+// GUID is the handshake's own, which RFC 6455 fixes.
+const GUID = '258EAFA5-E914-47DA-95CA-C5AB0DC85B11';
+
+// answer(socket, request): the handshake answered, then every message and a ping, sent in
+// writes cut at awkward places: inside a header and inside a length.
+function answer(socket, request) {
+	const key = /Sec-WebSocket-Key: (\S+)/i.exec(request.toString('latin1'))[1];
+	const accept = crypto.createHash('sha1').update(key + GUID).digest('base64');
+	const all = texts.map((text) => frame(1, Buffer.from(text)));
+	// One message in three pieces, with a ping among them.
+	all.push(frame(1, Buffer.from('in '), false), frame(9, Buffer.from('ping!')),
+		frame(0, Buffer.from('three '), false), frame(0, Buffer.from('pieces')));
+	const bytes = Buffer.concat(all);
+	socket.write('HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n' +
+		`Connection: Upgrade\r\nSec-WebSocket-Accept: ${accept}\r\n\r\n`);
+	let at = 0;
+	for (const cut of [1, 3, 140, 150, 66000, bytes.length]) {
+		const end = Math.min(cut, bytes.length);
+		socket.write(bytes.subarray(at, end));
+		at = end;
+	}
+}
+
 async function main() {
 	let got = Buffer.alloc(0);
 	let done;
@@ -63,26 +86,8 @@ async function main() {
 		let handshook = false;
 		socket.on('data', (data) => {
 			if (!handshook) {
-				const key = /Sec-WebSocket-Key: (\S+)/i.exec(data.toString('latin1'))[1];
-				const accept = crypto.createHash('sha1')
-					.update(key + '258EAFA5-E914-47DA-95CA-C5AB0DC85B11').digest('base64');
 				handshook = true;
-				const all = [];
-				for (const text of texts) {
-					all.push(frame(1, Buffer.from(text)));
-				}
-				// One message in three pieces, with a ping among them.
-				all.push(frame(1, Buffer.from('in '), false), frame(9, Buffer.from('ping!')),
-					frame(0, Buffer.from('three '), false), frame(0, Buffer.from('pieces')));
-				const bytes = Buffer.concat(all);
-				socket.write(`HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n` +
-					`Connection: Upgrade\r\nSec-WebSocket-Accept: ${accept}\r\n\r\n`);
-				// Split across writes at awkward places: inside a header and a length.
-				let at = 0;
-				for (const cut of [1, 3, 140, 150, 66000, bytes.length]) {
-					socket.write(bytes.subarray(at, Math.min(cut, bytes.length)));
-					at = Math.min(cut, bytes.length);
-				}
+				answer(socket, data);
 				return;
 			}
 			got = Buffer.concat([got, data]);
@@ -94,9 +99,9 @@ async function main() {
 	const messages = [];
 	let timer;
 	const all = new Promise((resolve, reject) => {
-		timer = setTimeout(() => reject(new Error(`${messages.length} of ${texts.length + 1} ` +
-			`messages arrived in 10 s, of ${messages.map((m) => m.length).join(', ')} bytes`)),
-		10000);
+		const late = () => new Error(`${messages.length} of ${texts.length + 1} messages ` +
+			`arrived in 10 s, of ${messages.map((m) => m.length).join(', ')} bytes`);
+		timer = setTimeout(() => reject(late()), 10000);
 		ws.onmessage = (text) => {
 			messages.push(text);
 			if (messages.length === texts.length + 1) {
@@ -116,7 +121,8 @@ async function main() {
 		}
 	}
 	if (messages[texts.length] !== 'in three pieces') {
-		throw new Error(`the message in pieces read as ${JSON.stringify(messages[texts.length])}`);
+		const read = JSON.stringify(messages[texts.length]);
+		throw new Error(`the message in pieces read as ${read}`);
 	}
 	ws.send('é'.repeat(70000));
 	await finished;
@@ -133,7 +139,8 @@ async function main() {
 	ws.close();
 	server.close();
 	console.log(`ok: ${texts.length + 1} messages of 5 to 200000 bytes, one in pieces and ` +
-		'frames split across reads, read whole; the ping answered; a 64-bit frame sent masked');
+		'frames split across reads, read whole; the ping answered; ' +
+		'a 64-bit frame sent masked');
 }
 
 main().catch((e) => {
