@@ -264,10 +264,11 @@ async function narrow(page, what) {
 			}
 			for (const svg of document.querySelectorAll('#charts svg')) {
 				const box = svg.getBoundingClientRect();
-				const cut = [...svg.querySelectorAll('text')].filter((t) => {
-					const r = t.getBoundingClientRect();
-					return r.left < box.left - 0.5 || r.right > box.right + 0.5;
-				});
+				const beyond = (r) => r.left < box.left - 0.5 ||
+					r.right > box.right + 0.5 || r.top < box.top - 0.5 ||
+					r.bottom > box.bottom + 0.5;
+				const cut = [...svg.querySelectorAll('text')]
+					.filter((t) => beyond(t.getBoundingClientRect()));
 				out.push(...cut.map((t) => '"' + t.textContent + '" is cut'));
 			}
 			const f = document.getElementById('failure');
@@ -305,8 +306,8 @@ async function runs(page, b) {
 			await page.screenshot(screenshot);
 			await readable(page, got);
 		}
-		if (names[n] === 'test-5') {
-			await narrow(page, 'test 5, whose parts are all the middle');
+		if (names[n] === 'test-5' || names[n] === 'test-14') {
+			await narrow(page, `${names[n]}, whose parts and values reach furthest`);
 		}
 	}
 	console.log(`ok: ${engine}: ${inputs.length} runs as the runner's, ` +

@@ -90,15 +90,18 @@ function mark(shape, step, title) {
 const log10 = (n) => Math.log10(Number(n));
 const W = 640;
 const PAD = 64;
+// The room above and below a chart of heights, for its words at the largest size they take.
+const TOP = 24;
+const BELOW = 48;
 
 // widths(trace, bytes): the interval's width after each step, on a log scale, its words
 // naming the output's size in bytes and the minimum.
 function widths({ steps, result }, bytes) {
 	const h = 200;
 	const top = log10(RANGE[1] - RANGE[0]);
-	const svg = el('svg', { viewBox: `0 0 ${W} ${h + 30}`, class: 'chart widths' });
+	const svg = el('svg', { viewBox: `0 0 ${W} ${TOP + h + BELOW}`, class: 'chart widths' });
 	const x = (i) => PAD + ((W - 2 * PAD) * i) / steps.length;
-	const y = (w) => 10 + h - (h * log10(w)) / top;
+	const y = (w) => TOP + h - (h * log10(w)) / top;
 	svg.append(el('line', { x1: PAD, y1: y(1), x2: W - PAD, y2: y(1), class: 'axis' }));
 	for (const p of [0, 2, 4, 6, 8]) {
 		svg.append(el('text', { x: PAD - 6, y: y(10n ** BigInt(p)) + 4, class: 'tick end' },
@@ -109,7 +112,7 @@ function widths({ steps, result }, bytes) {
 		svg.append(mark(el('circle', { cx: x(s.n), cy: y(w), r: 3 }), s,
 			`step ${s.n}: [${s.keptLo}, ${s.keptHi}], ${w} wide`));
 	}
-	svg.append(el('text', { x: W / 2, y: h + 28, class: 'tick centred' }, 'step'));
+	svg.append(el('text', { x: W / 2, y: TOP + h + 28, class: 'tick centred' }, 'step'));
 	const last = steps[steps.length - 1];
 	return chart('Interval width by step (log scale)',
 		`${steps.length} steps, ${bytes} bytes: from ${RANGE[1] - RANGE[0]} wide to ` +
@@ -120,15 +123,15 @@ function widths({ steps, result }, bytes) {
 // sides(trace): each step's interval, its probes and the part kept, in the interval's scale.
 function sides({ steps }) {
 	const row = 22;
-	const svg = el('svg', { viewBox: `0 0 ${W} ${row * steps.length + 4}`,
+	const svg = el('svg', { viewBox: `0 0 ${W} ${row * steps.length + 16}`,
 		class: 'chart sides' });
 	// Room at the right for the part's name, which ends at the edge, at any size of words.
 	const left = PAD + 40;
-	const right = W - 110;
+	const right = W - 114;
 	const counts = { left: 0, right: 0, middle: 0 };
 	for (const s of steps) {
 		const x = (v) => left + ((right - left) * Number(v - s.lo)) / Number(s.hi - s.lo);
-		const y = 2 + row * (s.n - 1);
+		const y = 10 + row * (s.n - 1);
 		const g = el('g', {});
 		g.append(el('text', { x: left - 8, y: y + 14, class: 'tick end' }, String(s.n)));
 		g.append(el('rect', { x: left, y: y + 4, width: right - left, height: 12,
@@ -139,7 +142,7 @@ function sides({ steps }) {
 			g.append(el('line', { x1: x(m), y1: y + 1, x2: x(m), y2: y + 19,
 				class: `probe ${name}` }));
 		}
-		g.append(el('text', { x: W - 2, y: y + 14, class: 'tick end' }, s.part));
+		g.append(el('text', { x: W - 6, y: y + 14, class: 'tick end' }, s.part));
 		svg.append(mark(g, s, `step ${s.n}: [${s.lo}, ${s.hi}], probes ${s.m1} and ` +
 			`${s.m2}, f = ${s.f1} and ${s.f2}: the ${s.part} part [${s.keptLo}, ` +
 			`${s.keptHi}] kept`));
@@ -156,18 +159,18 @@ function values({ steps, result }) {
 	const h = 200;
 	const above = (f) => (f > result ? log10(f - result + 1n) : 0);
 	const top = Math.max(1, ...steps.map((s) => Math.max(above(s.f1), above(s.f2))));
-	const svg = el('svg', { viewBox: `0 0 ${W} ${h + 30}`, class: 'chart values' });
+	const svg = el('svg', { viewBox: `0 0 ${W} ${TOP + h + BELOW}`, class: 'chart values' });
 	const x = (i) => PAD + ((W - 2 * PAD) * i) / steps.length;
-	const y = (f) => 10 + h - (h * above(f)) / top;
+	const y = (f) => TOP + h - (h * above(f)) / top;
 	svg.append(el('line', { x1: PAD, y1: y(result), x2: W - PAD, y2: y(result),
 		class: 'minimum' }));
-	svg.append(el('text', { x: W - PAD, y: y(result) + 16, class: 'tick end minimum' },
+	svg.append(el('text', { x: W - PAD, y: y(result) + 28, class: 'tick end minimum' },
 		`minimum ${result}`));
-	// The value axis: the minimum, then powers of ten above it.
+	// The value axis: the minimum, then powers of ten above it, as the title says.
 	const every = Math.max(1, Math.ceil(top / 4));
 	for (let p = 0; p <= top; p += every) {
-		svg.append(el('text', { x: PAD - 6, y: 10 + h - (h * p) / top + 4,
-			class: 'tick end' }, p === 0 ? 'min' : `+1e${p}`));
+		svg.append(el('text', { x: PAD - 6, y: TOP + h - (h * p) / top + 4,
+			class: 'tick end' }, p === 0 ? 'min' : `1e${p}`));
 	}
 	for (const s of steps) {
 		const g = el('g', {});
