@@ -45,6 +45,73 @@ async function serve(dir) {
 	return { server, origin: `http://127.0.0.1:${server.address().port}`, instead };
 }
 
+// middle(selector): an expression for the point at the middle of the element, in the viewport.
+const middle = (selector) => `(() => {
+	const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+	return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+})()`;
+
+// tend(child, name, dir): the browser process child, named name, with its profile in dir:
+// stderr(), what it has said; call(write), an answer awaited, write(id) sending the request
+// numbered id; answered(id, error, result), that answer come, or false if none waits for it;
+// ended(), how the browser went, once it has; close(quit), quit asked for, the browser ended
+// within 5 s all the same, and dir removed.  Once the browser has gone, every call waiting
+// and every later one fails, saying how it went and what it said last.
+function tend(child, name, dir) {
+	let said = '';
+	let ended = null;
+	let next = 1;
+	const waiting = new Map();
+	child.stderr.on('data', (d) => { said += d; });
+	const gone = new Promise((resolve) => child.on('exit', (code, signal) => {
+		ended = new Error(`${name} ended (${signal || code}): ` +
+			said.trim().split('\n').slice(-5).join(' | '));
+		for (const { reject } of waiting.values()) {
+			reject(ended);
+		}
+		waiting.clear();
+		resolve();
+	}));
+	return {
+		gone,
+		stderr: () => said,
+		ended: () => ended,
+		call: (write) => new Promise((resolve, reject) => {
+			if (ended) {
+				reject(ended);
+				return;
+			}
+			const id = next++;
+			waiting.set(id, { resolve, reject });
+			write(id);
+		}),
+		answered(id, error, result) {
+			const waiter = waiting.get(id);
+			if (!waiter) {
+				return false;
+			}
+			waiting.delete(id);
+			if (error) {
+				waiter.reject(error);
+			} else {
+				waiter.resolve(result);
+			}
+			return true;
+		},
+		async close(quit) {
+			await quit().catch(() => {});
+			let timer;
+			const late = new Promise((r) => {
+				timer = setTimeout(r, 5000);
+			});
+			await Promise.race([gone, late]);
+			clearTimeout(timer);
+			child.kill('SIGKILL');
+			fs.rmSync(dir, { recursive: true, force: true });
+		},
+	};
+}
+
 // launch(chromium): the browser, headless with a new profile, and a page in it: navigate(url),
 // evaluate(expression), screenshot(file), the errors the page raised or logged, close().
 async function launch(chromium) {
@@ -59,23 +126,8 @@ async function launch(chromium) {
 	}
 	const child = spawn(chromium, args,
 		{ stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
-	let stderr = '';
-	child.stderr.on('data', (d) => { stderr += d; });
-	const waiting = new Map();
-	// Once the browser has gone, every call waiting and every later one fails, saying how it
-	// went and what it said last.
-	let ended = null;
-	const gone = new Promise((resolve) => child.on('exit', (code, signal) => {
-		ended = new Error(`${chromium} ended (${signal || code}): ` +
-			stderr.trim().split('\n').slice(-5).join(' | '));
-		for (const { reject } of waiting.values()) {
-			reject(ended);
-		}
-		waiting.clear();
-		resolve();
-	}));
+	const browser = tend(child, chromium, profile);
 	const errors = [];
-	let next = 1;
 	let buffered = '';
 	child.stdio[4].on('data', (data) => {
 		buffered += data;
@@ -83,15 +135,11 @@ async function launch(chromium) {
 		while ((end = buffered.indexOf('\0')) >= 0) {
 			const message = JSON.parse(buffered.slice(0, end));
 			buffered = buffered.slice(end + 1);
-			if (message.id && waiting.has(message.id)) {
-				const { resolve, reject } = waiting.get(message.id);
-				waiting.delete(message.id);
-				if (message.error) {
-					reject(new Error(message.error.message));
-				} else {
-					resolve(message.result);
-				}
-			} else if (message.method === 'Runtime.exceptionThrown') {
+			const error = message.error && new Error(message.error.message);
+			if (browser.answered(message.id, error, message.result)) {
+				continue;
+			}
+			if (message.method === 'Runtime.exceptionThrown') {
 				const details = message.params.exceptionDetails;
 				errors.push(details.exception?.description || details.text);
 			} else if (message.method === 'Runtime.consoleAPICalled' &&
@@ -105,17 +153,8 @@ async function launch(chromium) {
 			}
 		}
 	});
-	const send = (method, params = {}, sessionId = undefined) =>
-		new Promise((resolve, reject) => {
-			if (ended) {
-				reject(ended);
-				return;
-			}
-			const id = next++;
-			waiting.set(id, { resolve, reject });
-			const request = JSON.stringify({ id, method, params, sessionId });
-			child.stdio[3].write(request + '\0');
-		});
+	const send = (method, params = {}, sessionId = undefined) => browser.call((id) =>
+		child.stdio[3].write(`${JSON.stringify({ id, method, params, sessionId })}\0`));
 	const started = await send('Target.getTargets');
 	const page = started.targetInfos.find((t) => t.type === 'page');
 	const { sessionId } = await send('Target.attachToTarget',
@@ -133,7 +172,7 @@ async function launch(chromium) {
 			}
 		},
 		call,
-		ended: () => ended,
+		ended: browser.ended,
 		// viewport(width): the page laid out that wide, or as the window is, for null.
 		viewport: (width) => (width === null ?
 			call('Emulation.clearDeviceMetricsOverride') :
@@ -141,11 +180,7 @@ async function launch(chromium) {
 				{ width, height: 640, deviceScaleFactor: 1, mobile: false })),
 		// click(selector): a press and a release of the mouse at the middle of the element.
 		async click(selector) {
-			const box = await this.evaluate(`(() => {
-				const r = document.querySelector(${JSON.stringify(selector)})
-					.getBoundingClientRect();
-				return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-			})()`);
+			const box = await this.evaluate(middle(selector));
 			for (const type of ['mousePressed', 'mouseReleased']) {
 				await call('Input.dispatchMouseEvent',
 					{ type, x: box.x, y: box.y, button: 'left',
@@ -181,17 +216,7 @@ async function launch(chromium) {
 					scale: 1 } });
 			fs.writeFileSync(file, Buffer.from(data, 'base64'));
 		},
-		async close() {
-			await send('Browser.close').catch(() => {});
-			let timer;
-			const late = new Promise((r) => {
-				timer = setTimeout(r, 5000);
-			});
-			await Promise.race([gone, late]);
-			clearTimeout(timer);
-			child.kill('SIGKILL');
-			fs.rmSync(profile, { recursive: true, force: true });
-		},
+		close: () => browser.close(() => send('Browser.close')),
 	};
 }
 
@@ -220,4 +245,4 @@ async function until(page, expression, seconds, what) {
 	}
 }
 
-module.exports = { serve, launch, until };
+module.exports = { serve, launch, until, tend, middle };

@@ -10,6 +10,7 @@ const fs = require('fs');
 const net = require('net');
 const os = require('os');
 const path = require('path');
+const { tend, middle } = require('./browser.js');
 
 // connect(url): a WebSocket to url (ws://host:port/path): send(text), and onmessage(text)
 // for each message, those that came before it was set too, onclose() at its end.
@@ -167,42 +168,26 @@ async function launch(firefox) {
 		stdio: ['ignore', 'ignore', 'pipe'],
 		env: { ...process.env, HOME: home, MOZ_REMOTE_SETTINGS_DEVTOOLS: '1' },
 	});
-	let stderr = '';
-	let ended = null;
-	const waiting = new Map();
-	const gone = new Promise((resolve) => child.on('exit', (code, signal) => {
-		ended = new Error(`${firefox} ended (${signal || code}): ` +
-			stderr.trim().split('\n').slice(-5).join(' | '));
-		for (const { reject } of waiting.values()) {
-			reject(ended);
-		}
-		waiting.clear();
-		resolve();
-	}));
+	const browser = tend(child, firefox, home);
 	const url = await new Promise((resolve, reject) => {
-		child.stderr.on('data', (d) => {
-			stderr += d;
-			const m = /WebDriver BiDi listening on (ws:\/\/\S+)/.exec(stderr);
+		child.stderr.on('data', () => {
+			const m = /WebDriver BiDi listening on (ws:\/\/\S+)/.exec(browser.stderr());
 			if (m) {
 				resolve(m[1]);
 			}
 		});
-		gone.then(() => reject(ended));
+		browser.gone.then(() => reject(browser.ended()));
 	});
 	const ws = await connect(`${url}/session`);
 	const errors = [];
-	let next = 1;
 	ws.onmessage = (text) => {
 		const message = JSON.parse(text);
-		if (message.id && waiting.has(message.id)) {
-			const { resolve, reject } = waiting.get(message.id);
-			waiting.delete(message.id);
-			if (message.type === 'error') {
-				reject(new Error(`${message.error}: ${message.message}`));
-			} else {
-				resolve(message.result);
-			}
-		} else if (message.method === 'log.entryAdded' &&
+		const error = message.type === 'error' &&
+			new Error(`${message.error}: ${message.message}`);
+		if (browser.answered(message.id, error, message.result)) {
+			return;
+		}
+		if (message.method === 'log.entryAdded' &&
 		    ['error', 'warn'].includes(message.params.level)) {
 			errors.push(message.params.text);
 		} else if (message.method === 'network.responseCompleted' &&
@@ -211,15 +196,8 @@ async function launch(firefox) {
 			errors.push(`${request.url}: ${response.status}`);
 		}
 	};
-	const send = (method, params = {}) => new Promise((resolve, reject) => {
-		if (ended) {
-			reject(ended);
-			return;
-		}
-		const id = next++;
-		waiting.set(id, { resolve, reject });
-		ws.send(JSON.stringify({ id, method, params }));
-	});
+	const send = (method, params = {}) =>
+		browser.call((id) => ws.send(JSON.stringify({ id, method, params })));
 	await send('session.new', { capabilities: {} });
 	const { contexts } = await send('browsingContext.getTree', {});
 	const context = contexts[0].context;
@@ -228,7 +206,7 @@ async function launch(firefox) {
 	const actions = (list) => send('input.performActions', { context, actions: list });
 	const page = {
 		errors,
-		ended: () => ended,
+		ended: browser.ended,
 		send,
 		async navigate(to) {
 			await send('browsingContext.navigate',
@@ -247,11 +225,7 @@ async function launch(firefox) {
 			return value === undefined ? undefined : JSON.parse(value);
 		},
 		async click(selector) {
-			const box = await this.evaluate(`(() => {
-				const r = document.querySelector(${JSON.stringify(selector)})
-					.getBoundingClientRect();
-				return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-			})()`);
+			const box = await this.evaluate(middle(selector));
 			const [x, y] = [Math.round(box.x), Math.round(box.y)];
 			const steps = [
 				{ type: 'pointerMove', x, y },
@@ -282,17 +256,7 @@ async function launch(firefox) {
 				{ context, origin: 'document' });
 			fs.writeFileSync(file, Buffer.from(data, 'base64'));
 		},
-		async close() {
-			await send('browser.close').catch(() => {});
-			let timer;
-			const late = new Promise((r) => {
-				timer = setTimeout(r, 5000);
-			});
-			await Promise.race([gone, late]);
-			clearTimeout(timer);
-			child.kill('SIGKILL');
-			fs.rmSync(home, { recursive: true, force: true });
-		},
+		close: () => browser.close(() => send('browser.close')),
 	};
 	return page;
 }
