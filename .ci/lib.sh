@@ -9,10 +9,10 @@ top=$PWD
 # The release is the driver's name for it, or where a leg runs by itself, the system's number,
 # or unstable.
 case $(cat /etc/debian_version) in
-*sid*) number=unstable ;;
-*) number=$(cut -d. -f1 /etc/debian_version) ;;
+*sid*) release_number=unstable ;;
+*) release_number=$(cut -d. -f1 /etc/debian_version) ;;
 esac
-leg=$(basename "$0") release=${CI_RELEASE:-Debian $number}
+leg=$(basename "$0") release=${CI_RELEASE:-Debian $release_number}
 started=$SECONDS
 # The tests at once in a ctest run; and where .ci/system/foreign names, for the cross leg, each
 # architecture whose C library the archive cannot serve, with apt's reason.
@@ -70,8 +70,8 @@ readme_packages() {
 	printf '%s\n' "$words"
 }
 # declared VAR LEG WHAT N: the array VAR, the words of LEG's lines "# Debian WHAT: ..." and
-# "# Debian N WHAT: ...", where build, tests and wasi stand for README's packages that build
-# the project, test it, build it for WebAssembly and show its web page.
+# "# Debian N WHAT: ...", where build, tests, wasi and browser stand for README's packages that
+# build the project, test it, build it for WebAssembly and show its web page.
 declared() {
 	local -n words=$1
 	local lines word split
