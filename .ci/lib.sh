@@ -14,8 +14,9 @@ case $(cat /etc/debian_version) in
 esac
 leg=$(basename "$0") release=${CI_RELEASE:-Debian $release_number}
 started=$SECONDS
-# The tests at once in a ctest run; and where .ci/system/foreign names, for the cross leg, each
-# architecture whose C library the archive cannot serve, with apt's reason.
+# The jobs at once in a build and the tests at once in a ctest run; and where
+# .ci/system/foreign names, for the cross leg, each architecture whose C library the archive
+# cannot serve, with apt's reason.
 # shellcheck disable=SC2034 # for the scripts that source this
 parallel=$(nproc) unserved=/root/unserved
 step() { printf '=== %s: %s: %s (at %d s)\n' "$release" "$leg" "$*" $((SECONDS - started)); }
@@ -122,7 +123,7 @@ tests() {
 # tests whose labels match LABELS; those matching SKIP may be skipped.
 tree() {
 	q cmake -S . -B "$1" -G Ninja --fresh -DTERNARY_SEARCH_STRICT=ON "${@:4}"
-	q cmake --build "$1"
+	q cmake --build "$1" --parallel "$parallel"
 	tests "$1" "$2" "$3"
 }
 # runs DIR PROGRAM...: in DIR/NAME the output, messages and status of the run on a pipe of
