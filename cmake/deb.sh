@@ -35,13 +35,14 @@ installed "libc6:$arch" ||
 # The newest entry's signature: dpkg-parsechangelog only warns of a date it cannot read, and
 # a name with a comma reads as two maintainers.
 signed=$(grep -n -m 1 '^ -- ' "$news" || :)
-maintainer=$(dpkg-parsechangelog -l "$news" -S Maintainer)
+fields=$(dpkg-parsechangelog -l "$news")
+field() { printf '%s\n' "$fields" | sed -n "s/^$1: //p"; }
+maintainer=$(field Maintainer)
 printf '%s\n' "$maintainer" | grep -Eqx '[^,<>]+ <[^ <>@]+@[^ <>@]+>' ||
     refuse "NEWS:${signed%%:*}: the signature \"$maintainer\" is not one name and one" \
 	"address: write \" -- Ann Example <ann@example.org>  Mon, 21 Dec 2026 12:00:00 +0000\""
 # dpkg reads a day past the month's end (31 Feb, 00 Jan) as another; date refuses it.
-timestamp=$(dpkg-parsechangelog -l "$news" -S Timestamp 2>/dev/null)
-date=$(dpkg-parsechangelog -l "$news" -S Date 2>/dev/null)
+timestamp=$(field Timestamp) date=$(field Date)
 write_date="write it as date -R does, as in \"Mon, 21 Dec 2026 12:00:00 +0000\""
 [ -n "$timestamp" ] || refuse "NEWS:${signed%%:*}: dpkg cannot read the date \"$date\": $write_date"
 [ "$(date -d "$date" +%s 2>/dev/null)" = "$timestamp" ] ||
