@@ -44,9 +44,10 @@ cleanup() {
 		kill -KILL -- "-$job" 2>/dev/null || :
 	done
 	wait 2>/dev/null || :
-	# A Debian system is many small files, which go faster in parallel.
+	# A Debian system is many small files, which go faster in parallel, and more at once than
+	# there are cores: unlinking waits on the disk too.
 	find "$work" -mindepth 3 -maxdepth 3 -print0 2>/dev/null |
-	    xargs -0 -r -n 64 -P "$parallel" rm -rf --one-file-system 2>/dev/null || :
+	    xargs -0 -r -n 64 -P 16 rm -rf --one-file-system 2>/dev/null || :
 	rm -rf --one-file-system "$work"
 	exit "$ended"
 }
