@@ -38,16 +38,23 @@ cleanup() {
 		[ -z "$left" ] ||
 		    { echo "FAILED in $leg on $release: left in TMPDIR: $left" >&2; ended=1; }
 	fi
-	for job in "${jobs[@]}"; do kill -TERM -- "-$job" 2>/dev/null || :; done
-	for job in "${jobs[@]}"; do
-		while kill -0 -- "-$job" 2>/dev/null && [ $((n += 1)) -le 20 ]; do sleep 0.1; done
-		kill -KILL -- "-$job" 2>/dev/null || :
-	done
-	wait 2>/dev/null || :
-	# A Debian system is many small files, which go faster in parallel, and more at once than
-	# there are cores: unlinking waits on the disk too.
-	find "$work" -mindepth 3 -maxdepth 3 -print0 2>/dev/null |
-	    xargs -0 -r -n 64 -P 16 rm -rf --one-file-system 2>/dev/null || :
+	# The driver's jobs make systems and run legs in namespaces of their own, whose mounts and
+	# processes go whole with them: they get no time to clean up what the driver removes.
+	if [ "$leg" = CI ]; then n=20; fi
+	# Quiet: bash would report each job that it kills.
+	{
+		for job in "${jobs[@]}"; do kill -TERM -- "-$job" || :; done
+		for job in "${jobs[@]}"; do
+			while kill -0 -- "-$job" && [ $((n += 1)) -le 20 ]; do sleep 0.1; done
+			kill -KILL -- "-$job" || :
+		done
+		wait || :
+		# A Debian system is many small files, which go faster in parallel, and more at once
+		# than there are cores: unlinking waits on the disk too.  Its directories five deep,
+		# sixteen at a time, share the work evenly.
+		find "$work" -mindepth 5 -maxdepth 5 -print0 |
+		    xargs -0 -r -n 16 -P 16 rm -rf --one-file-system || :
+	} 2>/dev/null
 	rm -rf --one-file-system "$work"
 	exit "$ended"
 }
