@@ -425,10 +425,12 @@ async function ways(page, b, origin, instead) {
 	const failed = await b.shown('x and Enter', before);
 	asRunner('x and Enter after 9', failed, runnerOf(program, Buffer.from('x')));
 	same('x and Enter after 9: the charts', failed.figures, 0);
-	// A long run, stopped by a click on 6, which alone is shown.
+	// A long run, stopped by a click on 6, which alone is shown.  The reader takes some 150 ms
+	// over 64 MiB of blanks, time enough for the poll that sees the run and the click to land
+	// in it on a busy machine (10 MiB, some 30 ms, was not).
 	before = await b.shownAt();
 	await page.evaluate(`document.getElementById("input").value =
-		" ".repeat(${10 << 20}) + "5"`);
+		" ".repeat(${64 << 20}) + "5"`);
 	await page.click('#form button[type=submit]');
 	await until(page, 'document.body.dataset.run === "running"', 5, 'the long run');
 	await page.click('#tests button:nth-child(7)');
