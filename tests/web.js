@@ -425,15 +425,22 @@ async function ways(page, b, origin, instead) {
 	const failed = await b.shown('x and Enter', before);
 	asRunner('x and Enter after 9', failed, runnerOf(program, Buffer.from('x')));
 	same('x and Enter after 9: the charts', failed.figures, 0);
-	// A long run, stopped by a click on 6, which alone is shown.  The reader takes some 150 ms
-	// over 64 MiB of blanks, time enough for the poll that sees the run and the click to land
-	// in it on a busy machine (10 MiB, some 30 ms, was not).
+	// A long run, stopped by a click on 6 once it is under way, which alone is shown.  The
+	// reader takes some 30 ms over 10 MiB of blanks, less than a poll and an input event take
+	// on a busy machine, so the page clicks for itself as the run begins.
 	before = await b.shownAt();
-	await page.evaluate(`document.getElementById("input").value =
-		" ".repeat(${64 << 20}) + "5"`);
+	await page.evaluate(`(() => {
+		const six = document.querySelector("#tests button:nth-child(7)");
+		new MutationObserver((records, observer) => {
+			if (document.body.dataset.run === "running") {
+				observer.disconnect();
+				six.click();
+			}
+		}).observe(document.body, { attributes: true, attributeFilter: ["data-run"] });
+		document.getElementById("input").value = " ".repeat(${10 << 20}) + "5";
+		return true;
+	})()`);
 	await page.click('#form button[type=submit]');
-	await until(page, 'document.body.dataset.run === "running"', 5, 'the long run');
-	await page.click('#tests button:nth-child(7)');
 	asRunner('a click on 6 during a long run', await b.shown('6 during a run', before),
 		runnerOf(program, Buffer.from('6\n')));
 	// A run that never ends, stopped by the reader, then at the page's limit.
